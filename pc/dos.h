@@ -1,0 +1,143 @@
+// DOS files and directories on POSIX files.
+//
+// Every operation returns a DOS error code (0 = success) the way the programs' run-time
+// library reports IOResult: 2 file not found, 3 path not found, 4 too many open files,
+// 5 access denied, 6 invalid handle, 18 no more files, 100 disk read error, 101 disk write
+// error (also a full disk and a failed fsync), 103 file not open, 150 write-protected,
+// 152 drive not ready.
+//
+// Names are CP437 texts as the programs hold them. A name may carry a path with "\" or "/";
+// every component is looked up case-insensitively in its directory, as DOS would, and an
+// existing entry keeps the spelling it has on disk. A new file is created with the name as
+// given (converted to UTF-8).
+//
+// The file layer loops on short writes and EINTR, checks close(), maps errno to DOS numbers,
+// and commit() is fsync(). Faults can be injected through PC_FAULTS (see FaultPlan).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pc/cp437.h"
+
+namespace pc {
+
+namespace dos {
+inline constexpr int kOk = 0;
+inline constexpr int kFileNotFound = 2;
+inline constexpr int kPathNotFound = 3;
+inline constexpr int kTooManyOpenFiles = 4;
+inline constexpr int kAccessDenied = 5;
+inline constexpr int kInvalidHandle = 6;
+inline constexpr int kNoMoreFiles = 18;
+inline constexpr int kDiskReadError = 100;
+inline constexpr int kDiskWriteError = 101;
+inline constexpr int kFileNotOpen = 103;
+inline constexpr int kWriteProtected = 150;
+inline constexpr int kDriveNotReady = 152;
+
+// Attribute bits of directory entries and search masks.
+inline constexpr std::uint8_t kReadOnly = 0x01;
+inline constexpr std::uint8_t kHidden = 0x02;
+inline constexpr std::uint8_t kSystem = 0x04;
+inline constexpr std::uint8_t kVolumeLabel = 0x08;
+inline constexpr std::uint8_t kDirectory = 0x10;
+inline constexpr std::uint8_t kArchive = 0x20;
+}  // namespace dos
+
+enum class OpenMode { ReadOnly, WriteOnly, ReadWrite };
+
+// A directory entry as find-first/find-next report it.
+struct DirEntry {
+  Text name;                 // as spelled on disk, CP437, at most 12 characters
+  std::uint8_t attributes = 0;
+  std::uint32_t size = 0;
+  // Local time of the last modification.
+  int year = 1980, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+};
+
+class FaultPlan;
+
+// An open file. Positions and sizes are in bytes; typed access is RecordFile below.
+class DosFile {
+ public:
+  DosFile() = default;
+  ~DosFile();  // closes without reporting (a program that forgets to close loses nothing)
+  DosFile(DosFile&& other) noexcept;
+  DosFile& operator=(DosFile&& other) noexcept;
+  DosFile(const DosFile&) = delete;
+  DosFile& operator=(const DosFile&) = delete;
+
+  bool isOpen() const { return fd_ >= 0; }
+  const Text& name() const { return name_; }
+
+  int read(void* buffer, std::size_t bytes, std::size_t& got);  // got < bytes at end of file
+  int write(const void* buffer, std::size_t bytes);             // all or an error
+  int seek(std::uint64_t position);
+  int position(std::uint64_t& out) const;
+  int size(std::uint64_t& out) const;
+  int truncate();  // cut the file at the current position (Pascal Truncate)
+  int commit();    // DOS 68h: fsync
+  int close();
+
+ private:
+  friend class Dos;
+  int fd_ = -1;
+  Text name_;
+  std::string hostPath_;
+  FaultPlan* faults_ = nullptr;
+};
+
+class Dos {
+ public:
+  explicit Dos(FaultPlan& faults) : faults_(faults) {}
+
+  int open(const Text& name, OpenMode mode, DosFile& out);
+  int create(const Text& name, DosFile& out);  // creates or truncates, opened read/write
+  int remove(const Text& name);
+  int rename(const Text& from, const Text& to);  // replaces an existing target atomically
+  // Syncs the directory that holds name (after a rename or create), so it survives a crash.
+  int syncDirectoryOf(const Text& name);
+
+  // Lists matching entries in the order the directory returns them. mask is a DOS wild card
+  // ("*.DAT", "SPULWERK.HLP", "DATEN\\*.*"), matched case-insensitively. attributes is the
+  // DOS search mask: normal files always match; hidden, system and directory entries only
+  // when their bit is in the mask. Only entries whose names fit 8.3-sized name fields (at
+  // most 12 characters, all in CP437) are listed, since no other could be opened. Returns
+  // kOk with at least one entry, or kNoMoreFiles / kPathNotFound.
+  int findAll(const Text& mask, std::uint8_t attributes, std::vector<DirEntry>& out);
+
+  // Host path for a DOS name, resolved case-insensitively; empty when a directory component
+  // does not exist. Exposed for tools and tests.
+  std::string hostPath(const Text& name) const;
+
+  int versionMajor = 6;
+  int versionMinor = 22;
+
+ private:
+  FaultPlan& faults_;
+};
+
+// A Pascal "file of T": fixed-size records addressed by number.
+class RecordFile {
+ public:
+  explicit RecordFile(std::size_t recordSize) : recordSize_(recordSize) {}
+  DosFile& file() { return file_; }
+  const DosFile& file() const { return file_; }
+  std::size_t recordSize() const { return recordSize_; }
+  bool isOpen() const { return file_.isOpen(); }
+
+  int seekRecord(std::uint32_t record) { return file_.seek(std::uint64_t(record) * recordSize_); }
+  int recordCount(std::uint32_t& out) const;  // size div recordSize
+  // Reads exactly one record; a short read is error 100 (read past end).
+  int readRecord(void* buffer);
+  int writeRecord(const void* buffer);
+
+ private:
+  std::size_t recordSize_;
+  DosFile file_;
+};
+
+}  // namespace pc

@@ -1,0 +1,48 @@
+// Injected I/O faults for tests of failure paths (PC_FAULTS).
+//
+// Syntax: rules separated by ";" or ",":   OP:MASK[#N]=ACTION
+//   OP      open create read write seek truncate commit close remove rename
+//   MASK    DOS wild card matched case-insensitively against the file's name without its
+//           directory ("*.STR", "Temporar.$$$", "*")
+//   N       the N-th such operation on a matching file fails (counted from 1, per rule);
+//           without #N every matching operation fails
+//   ACTION  a DOS error number (5, 101, 152, ...) that the operation reports, or "crash":
+//           the process ends on the spot with SIGKILL before the operation happens, as a
+//           power cut would
+// Example: PC_FAULTS="write:*.STR#3=101;create:Temporar.$$$=5"
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pc {
+
+enum class FileOp { Open, Create, Read, Write, Seek, Truncate, Commit, Close, Remove, Rename };
+
+class FaultPlan {
+ public:
+  // An empty plan injects nothing. A malformed spec gives false and a message in error.
+  bool parse(std::string_view spec, std::string& error);
+  // Called by the file layer before each operation on the file named fileName (CP437, as
+  // the program named it). Returns 0, or the DOS error to report instead of doing it.
+  int check(FileOp op, std::string_view fileName);
+  bool empty() const { return rules_.empty(); }
+
+ private:
+  struct Rule {
+    FileOp op;
+    std::string mask;
+    int nth = 0;     // 0: every time
+    int seen = 0;
+    int error = 0;   // -1: crash
+  };
+  std::vector<Rule> rules_;
+};
+
+// DOS wild-card match ("*" and "?", name and extension separately as DOS does, so "*.*"
+// matches a name without extension and "*" alone matches everything), case-insensitive on
+// CP437 letters including the umlauts.
+bool dosWildcardMatch(std::string_view mask, std::string_view name);
+
+}  // namespace pc

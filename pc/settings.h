@@ -1,0 +1,30 @@
+// The machine settings: environment variables read once when the emulated PC starts.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace pc {
+
+enum class DisplayKind { Terminal, Headless };
+
+struct MachineSettings {
+  DisplayKind display = DisplayKind::Terminal;  // PC_DISPLAY; default from isatty(0/1)
+  std::string keyScript;                         // PC_KEYS (the script text itself)
+  std::string screenLogPath;                     // PC_SCREEN_LOG
+  std::uint32_t freeMemory = 480000;             // PC_FREE_MEMORY: free heap at start
+  int dosVersionMajor = 6, dosVersionMinor = 22; // PC_DOS_VERSION "6.22"
+  bool xmsPresent = true;                        // PC_XMS "none" -> false
+  std::uint32_t xmsFreeKb = 16384;               // PC_XMS KB
+  int xmsVersionMajor = 3, xmsVersionMinor = 0;  // PC_XMS_VERSION "3.00"
+  std::string printer;                           // PC_PRINTER, e.g. "file:/tmp/out.txt"
+  std::string statePath;                         // PC_STATE, or the XDG default
+  std::string faults;                            // PC_FAULTS
+  int escapeDelayMs = 25;                        // PC_ESC_DELAY: Esc alone vs Alt+key
+
+  // Reads the PC_* variables; a malformed value is reported on stderr and the default kept.
+  static MachineSettings fromEnvironment();
+};
+
+}  // namespace pc

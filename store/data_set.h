@@ -1,0 +1,81 @@
+// A data set: NAME.DAT (967-byte FilmRecords, record 0 a placeholder) and NAME.STR (16-bit
+// little-endian words: a header, then the physical record number shown at each position),
+// with the in-memory ControlIndex and the record primitives.
+//
+// Three numberings: physical record number p (index in NAME.DAT), position i (1..recordCount,
+// index into the ControlIndex) and found index k (1..foundCount, index into the FoundList,
+// whose entries are positions).
+//
+// Every change is committed before the primitive returns, in a crash-safe order: a new record
+// is written to NAME.DAT and synced before NAME.STR names it, and NAME.STR is replaced
+// atomically (temporary file in the same directory, fsync, rename, directory fsync), with the
+// exact bytes the control file format prescribes. Unexpected I/O errors end the program
+// through Machine::runError with the DOS error number.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "pc/heap.h"
+#include "pc/machine.h"
+#include "store/film_record.h"
+#include "tui/form_tables.h"
+
+namespace store {
+
+inline constexpr std::uint16_t kMaxEntries = 10000;
+
+// The FoundList of the last search (positions), owned by the search commands.
+struct FoundList {
+  pc::HeapBlock entries;  // 10000 words while held
+  bool held = false;
+  std::uint16_t count = 0;
+  std::uint16_t index = 0;  // foundIndex, 1..count
+  std::uint16_t at(std::uint16_t k) const { return entries.word(k - 1u); }
+  void set(std::uint16_t k, std::uint16_t position) { entries.setWord(k - 1u, position); }
+  void release() { entries.release(); held = false; }
+};
+
+class DataSet {
+ public:
+  explicit DataSet(pc::Machine& machine) : machine_(machine) {}
+  pc::Machine& machine() { return machine_; }
+
+  Text name;                      // dataSetName, up to 8 characters; empty: none open
+  pc::RecordFile dataFile{kRecordSize};
+  pc::RecordFile controlFile{2};
+  std::uint16_t recordCount = 0;
+  std::uint16_t currentPosition = 0;
+  pc::HeapBlock controlIndex;     // 10000 words, allocated at start-up
+  FilmRecord current;             // the current-record buffer
+  // Mode used by physicalNumber: in found mode positions are FoundList indices.
+  bool foundMode = false;
+  const FoundList* found = nullptr;
+
+  std::uint16_t entry(std::uint16_t position) const { return controlIndex.word(position - 1u); }
+  void setEntry(std::uint16_t position, std::uint16_t p) { controlIndex.setWord(position - 1u, p); }
+
+  Text dataFileName() const;     // NAME.DAT
+  Text controlFileName() const;  // NAME.STR
+
+  std::uint16_t physicalNumber(std::uint16_t position) const;
+  void readRecordAt(std::uint16_t position);
+  void writeRecordAt(std::uint16_t position);
+  // insert/append convert the form into the current record first. They refuse (false, with a
+  // message box through the caller's screen) when the ControlIndex is full.
+  bool insertRecord(const tui::FormTables& form, std::uint16_t& position, std::uint16_t& count);
+  bool appendRecord(const tui::FormTables& form, std::uint16_t& position, std::uint16_t& count);
+  // false when count is 1 (the caller shows "Letzter Datensatz kann nicht gelöscht werden").
+  bool deleteRecord(std::uint16_t& position, std::uint16_t& count);
+
+  // Number of 967-byte records in NAME.DAT.
+  std::uint32_t dataRecordCount();
+  // Writes NAME.STR anew: header word, then ControlIndex[1..recordCount] (atomic replace).
+  void rewriteControlFile(std::uint16_t header);
+  void closeFiles();
+
+ private:
+  pc::Machine& machine_;
+};
+
+}  // namespace store

@@ -1,0 +1,38 @@
+// The help file viewer: SPULWERK.HLP in memory, its page table, and showHelp.
+// Runs on the second toolkit instance so that it opens over any dialog of the first.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "pc/heap.h"
+#include "tui/screen.h"
+
+namespace tui {
+
+class HelpViewer {
+ public:
+  static constexpr int kMaxPages = 120;
+  static constexpr std::uint32_t kMaxSize = 65534;
+
+  explicit HelpViewer(Screen& instance) : screen_(instance) {}
+
+  // True when the file was read and has at least one page; otherwise false after a message.
+  bool loadHelpFile(std::string_view fileName);
+  void showHelp(std::uint8_t page);
+  // Gives the text block back (program end).
+  void release();
+
+  int pageCount() const { return pages_; }
+  bool loaded() const { return text_.allocated(); }
+
+ private:
+  Screen& screen_;
+  pc::HeapBlock text_;
+  std::uint32_t size_ = 0;
+  int pages_ = 0;
+  std::array<std::uint32_t, kMaxPages + 1> pageStart_{};  // index 1..120
+};
+
+}  // namespace tui
