@@ -48,8 +48,10 @@ class DataSet {
   std::uint16_t currentPosition = 0;
   pc::HeapBlock controlIndex;     // 10000 words, allocated at start-up
   FilmRecord current;             // the current-record buffer
-  // Mode used by physicalNumber: in found mode positions are FoundList indices.
-  bool foundMode = false;
+  // The addressing mode of physicalNumber: while *foundMode is true, positions are FoundList
+  // indices. Both point at state the main loop and the search commands own (set once by the
+  // application; null means reading mode).
+  const bool* foundMode = nullptr;
   const FoundList* found = nullptr;
 
   std::uint16_t entry(std::uint16_t position) const { return controlIndex.word(position - 1u); }
