@@ -144,13 +144,18 @@ consteval auto convertLiteral() {
   }
   return out;
 }
+
+// One object with static storage per literal, so that views of it never dangle.
+template <Utf8Literal S>
+inline constexpr auto kLiteral = convertLiteral<S>();
 }  // namespace detail
 
 namespace literals {
-// "Länge"_cp is the CP437 text 4C 84 6E 67 65.
+// "Länge"_cp is the CP437 text 4C 84 6E 67 65, converted at compile time. The result lives for
+// the whole program: its string_view may be stored anywhere.
 template <detail::Utf8Literal S>
-constexpr auto operator""_cp() {
-  return detail::convertLiteral<S>();
+constexpr const auto& operator""_cp() {
+  return detail::kLiteral<S>;
 }
 }  // namespace literals
 
