@@ -1,0 +1,29 @@
+#include "shell/app.h"
+
+#include "shell/startup.h"
+
+namespace shell {
+
+App::App(pc::Machine& machine)
+    : machine(machine),
+      crt(machine),
+      screen(machine, crt),
+      auxScreen(machine, crt),
+      help(auxScreen),
+      dataSet(machine),
+      workspace{machine, screen, form, dataSet, found, modes, view, key, lastSearch, viewCommands} {
+  screen.setHelpViewer(&help);
+  auxScreen.setHelpViewer(&help);
+  dataSet.foundMode = &modes.foundMode;
+  dataSet.found = &found;
+}
+
+int runSpulwerk(int argc, char** argv) {
+  std::vector<pc::Text> arguments;
+  for (int i = 1; i < argc; ++i) arguments.push_back(pc::utf8ToCp437(argv[i]));
+  pc::Machine machine(pc::MachineSettings::fromEnvironment(), std::move(arguments));
+  App app(machine);
+  startUp(app);
+}
+
+}  // namespace shell

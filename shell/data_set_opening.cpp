@@ -1,0 +1,339 @@
+#include "shell/data_set_opening.h"
+
+#include <algorithm>
+
+#include "browse/status_line.h"
+#include "browse/views.h"
+#include "pc/cp437.h"
+#include "shell/app.h"
+#include "shell/menu_rules.h"
+#include "shell/standard_configuration.h"
+#include "shell/startup.h"
+#include "store/data_set_files.h"
+#include "tui/boxes.h"
+#include "tui/fieldeditor.h"
+#include "tui/filedialog.h"
+
+namespace shell {
+
+using namespace pc::literals;
+using namespace tui::colour;
+
+namespace {
+
+void clearWorkArea(App& app) { app.screen.scrollArea(1, 2, 80, 24, 0, 0x0F); }
+
+void showNoDataSetDesk(App& app) {
+  browse::writeStatusLine(app.workspace, 0, 0, " Kein Datensatz aktiv"_cp);
+  browse::drawEmptyDesk(app.workspace);
+}
+
+// The ControlIndex holds 10000 entries; a data set that needs more is refused before anything
+// is read into it or written.
+void refuseOversizedDataSet(App& app) {
+  app.dataSet.closeFiles();
+  tui::showMessage(app.screen, " Achtung "_cp,
+                   "Datensatz hat mehr als 10000 Einträge - kann nicht geöffnet werden"_cp, Red,
+                   LightGrey, Black, 2, 27);
+}
+
+// A control file that cannot be written while opening: the program ends before it could lose
+// data.
+[[noreturn]] void endBeforeDataLoss(App& app) {
+  if (app.controlIndexAllocated) {
+    app.dataSet.controlIndex.release();
+    app.controlIndexAllocated = false;
+  }
+  if (app.found.held) app.found.release();
+  app.optionTable.release();
+  app.crt.clrScr();
+  app.crt.writeLine("Programm beendet"_cp);
+  app.screen.normalCursor();
+  tui::showMessage(app.screen, " Achtung - schwerer Fehler aufgetreten "_cp,
+                   "Um Datenverlust zu vermeiden - Abbruch des Programms"_cp, Red, LightGrey, Red,
+                   2, 26);
+  app.machine.halt(1);
+}
+
+void showDataSetPrologue(App& app) {
+  app.crt.setTextAttr(0x0F);
+  app.crt.wholeScreen();
+  app.crt.clrScr();
+  app.help.showHelp('J');
+  applyStandardConfiguration(app);
+  resetDataSetState(app);
+  // A printer driver is loaded here once a name is set; the standard configuration has none.
+  tui::drawMenuBar(app.screen, app.menuBar);
+}
+
+// Steps of openDataSet after the prologue: true when the data set is open and shown.
+bool openDataSetFiles(App& app) {
+  auto& ds = app.dataSet;
+  store::removeStrayTemporaries(ds);
+  std::uint32_t n = 0;
+  bool dataOpen = store::openDataFile(ds);
+  if (dataOpen) {
+    n = ds.dataRecordCount();
+    if (n == 1) {
+      // Only the placeholder: the data set holds no film and is removed.
+      const bool controlOpen = store::openControlFile(ds);
+      ds.closeFiles();
+      store::removeDataSetFiles(ds, controlOpen);
+      dataOpen = false;
+    } else if (n == 0) {
+      ds.closeFiles();
+      dataOpen = false;
+    }
+  }
+  if (!dataOpen) return false;
+  if (n - 1 > store::kMaxEntries) {
+    refuseOversizedDataSet(app);
+    return false;
+  }
+
+  std::uint32_t entries = 0;
+  if (store::openControlFile(ds)) entries = store::controlFileEntryCount(ds);
+  if (entries > store::kMaxEntries) {
+    refuseOversizedDataSet(app);
+    return false;
+  }
+  if (entries == 0) {
+    ds.recordCount = static_cast<std::uint16_t>(n - 1);
+    for (std::uint16_t i = 1; i <= ds.recordCount; ++i) ds.setEntry(i, i);
+    if (!store::writeFreshControlFile(ds)) endBeforeDataLoss(app);
+  } else {
+    ds.recordCount = static_cast<std::uint16_t>(entries);
+    store::readControlIndex(ds);
+    bool damaged = false;
+    for (std::uint16_t i = 1; i <= ds.recordCount && !damaged; ++i)
+      damaged = ds.entry(i) < 1 || ds.entry(i) > n - 1;
+    if (damaged) {
+      tui::showMessage(app.screen, " Achtung "_cp,
+                       "Fehler in Kontroll-Datei !!! - Erstelle neue Kontroll-Datei"_cp, Red,
+                       LightGrey, Black, 2, 27);
+      if (app.found.held) app.found.release();
+      app.found.count = 0;
+      app.found.index = 0;
+      app.modes.foundMode = false;
+      app.modes.readingMode = true;
+      ds.recordCount = static_cast<std::uint16_t>(n - 1);
+      for (std::uint16_t i = 1; i <= ds.recordCount; ++i) ds.setEntry(i, i);
+      ds.rewriteControlFile(ds.recordCount);
+    }
+  }
+  browse::showCurrentView(app.workspace);
+  return true;
+}
+
+// Editing until the editor ends with something other than F1 (which shows the page).
+int editWithHelp(App& app, int fieldCount, int exitKey, std::uint8_t helpPage,
+                 bool formattingKeys) {
+  int result = 0;
+  do {
+    result = 0;
+    tui::editFields(app.screen, app.form, fieldCount, exitKey, White, Blue, true, result,
+                    formattingKeys);
+    if (result == 2) app.help.showHelp(helpPage);
+  } while (result == 2);
+  return result;
+}
+
+// Names that would make DOS create something other than NAME.DAT in this directory.
+bool isPlainDosName(const pc::Text& name) {
+  if (name.empty() || name.size() > 8) return false;
+  return std::none_of(name.begin(), name.end(), [](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b < 0x20 || pc::Text("\\/:*?\"<>|. ").find(c) != pc::Text::npos;
+  });
+}
+
+}  // namespace
+
+pc::Text dataSetNameOf(const pc::Text& fileName) {
+  pc::Text name = fileName.size() >= 4 ? fileName.substr(0, fileName.size() - 4) : pc::Text();
+  if (name.size() > 8) name.resize(8);
+  return name;
+}
+
+void resetDataSetState(App& app) {
+  app.printer.timeOutFactor = app.machine.bios.lpt1TimeOut;
+  app.modes.readingMode = true;
+  app.modes.foundMode = false;
+  app.dataSet.currentPosition = 1;
+  app.view.pageTop = 1;
+  app.view.cursorRow = 1;
+  app.modes.menuRefreshNeeded = true;
+  if (app.found.held) app.found.release();
+  app.found.count = 0;
+  app.found.index = 0;
+  app.saver.idleTicks = 0;
+  app.saver.saverActive = false;
+}
+
+void openDataSet(App& app) {
+  showDataSetPrologue(app);
+  if (!openDataSetFiles(app)) runNoDataSetState(app);
+}
+
+bool selectDataSetFile(App& app, pc::Text& name, std::uint32_t& entries) {
+  name.clear();
+  entries = 0;
+  pc::Text chosen;
+  tui::selectFileToLoad(app.auxScreen, app.auxForm, chosen, "*.DAT"_cp, 0x3F, '=');
+  std::uint32_t size = 0;
+  if (chosen.empty() || !tui::findFileSize(app.machine, chosen, size)) return false;
+  if (size == 0 || size % store::kRecordSize != 0) {
+    tui::showMessage(app.screen, " Achtung "_cp, " Datei besitzt falsches Format "_cp, Black,
+                     LightGrey, White, 2, 23);
+    return false;
+  }
+  name = chosen;
+  entries = size / store::kRecordSize - 1;
+  return true;
+}
+
+void loadDataSet(App& app) {
+  pc::Text name;
+  std::uint32_t entries = 0;
+  if (!selectDataSetFile(app, name, entries) || entries == 0) return;
+  app.dataSet.closeFiles();
+  app.dataSet.name = dataSetNameOf(name);
+  openDataSet(app);
+}
+
+bool askNewDataSetName(App& app, pc::Text& name) {
+  auto& screen = app.screen;
+  const int state = screen.saveCursorState();
+  const int slot =
+      screen.openWindow(" Neuer Datensatz erstellen "_cp, 18, 10, 42, 1, White, LightGrey, 2);
+  screen.writeAt(20, 11, Black, LightGrey, "Bitte Datensatzname eingeben: "_cp);
+  screen.writeAt(50, 11, White, Blue, "        ");
+  app.form.lines[1].clear();
+  app.form.layout[1] = {49, 11, 8};
+  app.form.digitsOnly[1] = false;
+  screen.normalCursor();
+  const int result = editWithHelp(app, 1, 27, '0', false);
+  screen.hideCursor();
+  screen.closeWindow(slot);
+  name = app.form.lines[1];
+  if (result == 1 || result == 3 || name.empty()) {
+    name.clear();
+    screen.restoreCursorState(state);
+    return false;
+  }
+  name += ".DAT"_cp;
+  std::uint32_t size = 0;
+  if (tui::findFileSize(app.machine, name, size)) {
+    name.clear();
+    screen.restoreCursorState(state);
+    tui::showMessage(screen, " Achtung "_cp,
+                     "Datei existiert schon - Bitte anderer Name wählen"_cp, Black, LightGrey,
+                     White, 2, 24);
+    return false;
+  }
+  screen.restoreCursorState(state);
+  return true;
+}
+
+bool createDataSet(App& app) {
+  pc::Text name;
+  if (!askNewDataSetName(app, name)) return false;
+  auto& ds = app.dataSet;
+  const pc::Text previousName = ds.name;
+  ds.name = dataSetNameOf(name);
+  if (!isPlainDosName(ds.name) || !store::canCreateDataFile(ds)) {
+    tui::showMessage(app.screen, " Achtung "_cp, " Fehler - Bitte anderer Name wählen"_cp,
+                     Black, LightGrey, White, 2, 25);
+    ds.name = previousName;
+    return false;
+  }
+
+  const int state = app.screen.saveCursorState();
+  clearWorkArea(app);
+  browse::drawRecordFormLabels(app.workspace);
+  browse::drawBlankForm(app.workspace);
+  browse::writeStatusLine(app.workspace, 0, 0, " 1.Datensatz eingeben │ @ESC@ Fertig "_cp);
+  for (int line = 1; line <= tui::FormTables::kLines; ++line) app.form.lines[line].clear();
+  store::loadRecordFormTables(app.form);
+  app.screen.normalCursor();
+  editWithHelp(app, tui::FormTables::kLines, 27, '.', true);
+  app.screen.hideCursor();
+
+  if (!tui::askYesNo(app.screen, ""_cp, " Datensatz speichern ? "_cp, Black, LightGrey, White, 1,
+                     21)) {
+    clearWorkArea(app);
+    app.screen.restoreCursorState(state);
+    ds.name = previousName;
+    return false;
+  }
+  store::formToRecord(app.form, ds.current);
+  // Record 0 (the placeholder) and record 1 are the same film; the data file is complete and
+  // synced before the control file names record 1.
+  store::createDataSetFiles(ds);
+  ds.recordCount = 1;
+  ds.currentPosition = 1;
+  ds.setEntry(1, 1);
+
+  browse::showBlock(app.workspace, 1);
+  browse::showModeStatus(app.workspace);
+  app.screen.restoreCursorState(state);
+  applyStandardConfiguration(app);
+  resetDataSetState(app);
+  // The new film is on the screen as a block: the view says so too.
+  app.modes.blockView = true;
+  browse::showModeStatus(app.workspace);
+  return true;
+}
+
+void runNoDataSetState(App& app) {
+  app.screen.hideCursor();
+  browse::writeStatusLine(app.workspace, 0, 0, " Kein Datensatz aktiv"_cp);
+  const int state = app.screen.saveCursorState();
+  app.dataSet.name.clear();
+  browse::drawEmptyDesk(app.workspace);
+  enableNoDataSetItems(app.menuBar);
+  tui::prepareMenus(app.menuBar);
+  tui::drawMenuBar(app.screen, app.menuBar);
+  app.modes.blockView = true;
+
+  for (;;) {
+    if (app.machine.readKey() != 0) continue;
+    const std::uint8_t scan = app.machine.readKey();
+    std::uint8_t menu = 0, item = 0;
+    tui::runMenu(app.screen, app.menuBar, false, scan, menu, item);
+    if (scan == pc::scan::alt('X')) menu = 1, item = 6;
+    if (menu != 1) continue;
+
+    if (item == 1) {
+      pc::Text name;
+      std::uint32_t entries = 0;
+      if (selectDataSetFile(app, name, entries)) {
+        app.dataSet.name = dataSetNameOf(name);
+        if (entries >= 1 && store::openDataFile(app.dataSet)) {
+          app.dataSet.closeFiles();
+          showDataSetPrologue(app);
+          if (openDataSetFiles(app)) {
+            app.screen.restoreCursorState(state);
+            return;
+          }
+          enableNoDataSetItems(app.menuBar);
+          tui::prepareMenus(app.menuBar);
+          tui::drawMenuBar(app.screen, app.menuBar);
+          app.modes.blockView = true;
+        }
+        app.dataSet.name.clear();
+      }
+      showNoDataSetDesk(app);
+    } else if (item == 4) {
+      if (createDataSet(app)) {
+        app.screen.restoreCursorState(state);
+        return;
+      }
+      showNoDataSetDesk(app);
+    } else if (item == 6) {
+      if (confirmExit(app)) app.machine.halt(0);
+    }
+  }
+}
+
+}  // namespace shell

@@ -1,0 +1,84 @@
+// The menu bar of SPULWERK right after start-up, with no data set open.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/e2e.h"
+
+namespace {
+
+using e2e::kLaunchArgument;
+using e2e::Sandbox;
+
+// The Datei menu: bar column 1, widest caption "Programm ~b~eenden       Alt-X   " (33 with
+// its marks), so the pull-down's frame starts in column 3 and the captions in column 5.
+constexpr int kCaptionColumn = 5;
+
+TEST(MenuBar, AltDOpensTheDateiMenuWithTheFirstItemsHelpLine) {
+  Sandbox box;
+  box.installRuntimeFiles();
+  const auto r = box.run("spulwerk", {kLaunchArgument}, "<Enter> <Alt-D> <snap open>");
+  const auto& s = r.snap("open");
+  // Bar: "  Datei    Bearbeiten ..." with the hot letters red; the open title is marked green.
+  EXPECT_EQ(s.text(3, 1, 5), "Datei");
+  EXPECT_EQ(s.attr(3, 1), 0x24);
+  EXPECT_EQ(s.attr(4, 1), 0x20);
+  // The pull-down: item 1 highlighted (black on green, its hot letter red on green).
+  EXPECT_EQ(s.text(3, 2, 1), "┌");
+  EXPECT_EQ(s.text(kCaptionColumn, 3, 5), "Laden");
+  EXPECT_EQ(s.attr(kCaptionColumn, 3), 0x24);
+  EXPECT_EQ(s.attr(kCaptionColumn + 1, 3), 0x20);
+  EXPECT_EQ(s.attr(4, 3), 0x20);
+  EXPECT_EQ(s.attr(37, 3), 0x20);
+  EXPECT_EQ(s.attr(38, 3), 0x70);
+  // Disabled items are dark grey without a red letter.
+  EXPECT_EQ(s.text(kCaptionColumn, 4, 7), "Löschen");
+  EXPECT_EQ(s.attr(kCaptionColumn + 3, 4), 0x78);
+  EXPECT_EQ(s.text(kCaptionColumn, 8, 31), "Programm beenden       Alt-X   ");
+  EXPECT_EQ(s.attr(kCaptionColumn + 9, 8), 0x74);  // the red "b"
+  // Row 25: the item's help text.
+  EXPECT_EQ(s.text(2, 25, 5), "Hilfe");
+  EXPECT_EQ(s.attr(2, 25), 0x74);
+  EXPECT_EQ(s.text(8, 25, 41), "│ Ein bestehender Datensatz wird geladen ");
+  EXPECT_EQ(s.attr(10, 25), 0x70);
+}
+
+TEST(MenuBar, WithoutADataSetOnlyLadenNeuerDatensatzAndBeendenCanBeChosen) {
+  struct Case {
+    const char* keys;      // typed in the open Datei menu
+    bool menuStaysOpen;
+    const char* seenText;  // what the chosen command shows, when one runs
+  };
+  const Case cases[] = {
+      {"c", true, nullptr},            // Löschen
+      {"u", true, nullptr},            // Speichern unter
+      {"r", true, nullptr},            // Alles Rückgängig
+      {"s", true, nullptr},            // Info zu System-Status
+      {"i", true, nullptr},            // Programm-Info
+      {"<Down> <Enter>", true, nullptr},  // Return on the disabled Löschen
+      {"l", false, " Laden "},
+      {"n", false, " Neuer Datensatz erstellen "},
+      {"b", false, "Programm beenden ?"},
+  };
+  for (const auto& c : cases) {
+    Sandbox box;
+    box.installRuntimeFiles();
+    const std::string keys = std::string("<Enter> <Alt-D> ") + c.keys + " <snap after>";
+    const auto r = box.run("spulwerk", {kLaunchArgument}, keys);
+    const auto& s = r.snap("after");
+    const bool open = s.text(kCaptionColumn, 3, 5) == "Laden" && s.text(3, 2, 1) == "┌";
+    EXPECT_EQ(open, c.menuStaysOpen) << c.keys << "\n" << s.dump();
+    if (c.seenText) EXPECT_NE(s.find(c.seenText).first, 0) << c.keys << "\n" << s.dump();
+  }
+}
+
+TEST(MenuBar, AltZNeverOpensAMenu) {
+  Sandbox box;
+  box.installRuntimeFiles();
+  const auto r = box.run("spulwerk", {kLaunchArgument}, "<Enter> <Alt-Z> <snap after>");
+  const auto& s = r.snap("after");
+  EXPECT_EQ(s.text(1, 2, 3), "░░░");
+  EXPECT_EQ(s.text(1, 25, 21), " Kein Datensatz aktiv");
+}
+
+}  // namespace

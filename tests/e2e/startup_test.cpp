@@ -1,0 +1,153 @@
+// SPULWERK's start-up and ending, run as a whole program in the headless display.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/e2e.h"
+
+namespace {
+
+using e2e::kLaunchArgument;
+using e2e::RunResult;
+using e2e::Sandbox;
+
+constexpr std::uint8_t kWhiteOnRed = 0x4F;
+constexpr std::uint8_t kGreyOnRed = 0x47;
+constexpr std::uint8_t kBlackOnGrey = 0x70;
+
+std::string shippedIntro(const Sandbox& box) {
+  box.copyShareFile("SPULWERK.ITR");
+  return box.readFile("SPULWERK.ITR");
+}
+
+// The red " Fehler " frame of a refused start: double frame over columns 1..80, rows 1..h+2.
+void expectErrorFrame(const e2e::Snapshot& s, int height) {
+  EXPECT_EQ(s.text(1, 1, 1), "╔");
+  EXPECT_EQ(s.text(80, 1, 1), "╗");
+  EXPECT_EQ(s.text(1, height + 2, 1), "╚");
+  EXPECT_EQ(s.text(80, height + 2, 1), "╝");
+  EXPECT_EQ(s.text(36, 1, 8), " Fehler ");
+  EXPECT_EQ(s.attr(1, 1), kGreyOnRed);
+  EXPECT_EQ(s.attr(40, 2), kGreyOnRed);
+}
+
+TEST(StartUp, RefusesAWrongOrMissingLaunchWord) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, std::vector<std::string>{"CGUCUYV_BPRXSIKB"}}) {
+    Sandbox box;
+    box.installRuntimeFiles();
+    const RunResult r = box.run("spulwerk", args, "");
+    ASSERT_EQ(r.exitCode, 1) << r.last().dump();
+    const auto& s = r.last();
+    expectErrorFrame(s, 3);
+    EXPECT_EQ(s.text(10, 3, 56), " Videoverwaltungsprogramm <Spulwerk> mit SW.COM starten");
+    EXPECT_EQ(s.attr(10, 3), kWhiteOnRed);
+    EXPECT_EQ(s.cursorColumn, 1);
+    EXPECT_EQ(s.cursorRow, 6);
+    EXPECT_TRUE(s.cursorOn);
+  }
+}
+
+TEST(StartUp, AcceptsTheLaunchWordInLowerCase) {
+  Sandbox box;
+  box.installRuntimeFiles();
+  const RunResult r = box.run("spulwerk", {"cgucuyv_bprxsikbi"}, "");
+  EXPECT_EQ(r.exitCode, 250) << r.last().dump();  // waits in the intro for a key
+}
+
+TEST(StartUp, NeedsTwoHundredFiftyThousandBytesOfFreeMemory) {
+  {
+    Sandbox box;
+    box.installRuntimeFiles();
+    const RunResult r = box.run("spulwerk", {kLaunchArgument}, "", {{"PC_FREE_MEMORY", "249999"}});
+    ASSERT_EQ(r.exitCode, 1) << r.last().dump();
+    const auto& s = r.last();
+    expectErrorFrame(s, 4);
+    EXPECT_EQ(s.text(10, 3, 62), " Videoverwaltungsprogramm <Spulwerk> benötigt mind. 250 kByte");
+    EXPECT_EQ(s.text(10, 4, 58), "     freier DOS-Speicher. Es sind aber nur 244 kByte frei.");
+    EXPECT_EQ(s.attr(10, 4), kWhiteOnRed);
+    EXPECT_EQ(s.cursorRow, 6);
+  }
+  {
+    Sandbox box;
+    box.installRuntimeFiles();
+    const RunResult r = box.run("spulwerk", {kLaunchArgument}, "", {{"PC_FREE_MEMORY", "250000"}});
+    EXPECT_EQ(r.exitCode, 250) << r.last().dump();
+  }
+}
+
+TEST(StartUp, TheIntroWipeEndsWithTheWholePictureAndWaitsForAKey) {
+  Sandbox box;
+  box.installRuntimeFiles();
+  const std::string picture = shippedIntro(box);
+  ASSERT_EQ(picture.size(), 4000u);
+  const RunResult r = box.run("spulwerk", {kLaunchArgument}, "");
+  ASSERT_EQ(r.exitCode, 250);
+  const auto& s = r.last();
+  for (int cell = 0; cell < 2000; ++cell) {
+    const int column = cell % 80 + 1, row = cell / 80 + 1;
+    ASSERT_EQ(s.attr(column, row), static_cast<std::uint8_t>(picture[cell * 2 + 1]))
+        << "cell " << column << "," << row;
+  }
+  // The shipped picture names the program.
+  EXPECT_NE(s.find("Videofilm- und Cassettenverwaltung").first, 0) << s.dump();
+}
+
+TEST(StartUp, AShortIntroFileShowsNothingAndDoesNotWait) {
+  Sandbox box;
+  box.installRuntimeFiles();
+  box.writeFile("SPULWERK.ITR", std::string(3998, 'X'));
+  // The first key the program reads is the no-data-set state's: the desk is on screen.
+  const RunResult r = box.run("spulwerk", {kLaunchArgument}, "");
+  ASSERT_EQ(r.exitCode, 250);
+  const auto& s = r.last();
+  EXPECT_EQ(s.text(1, 2, 3), "░░░");
+  EXPECT_EQ(s.attr(1, 2), 0x07);
+  EXPECT_EQ(s.text(1, 25, 21), " Kein Datensatz aktiv");
+  EXPECT_EQ(s.find("XX").first, 0);
+}
+
+TEST(StartUp, AMissingHelpFileEndsWithItsMessageAndExitCodeOne) {
+  Sandbox box;
+  box.copyShareFile("SPULWERK.ITR");
+  const RunResult r = box.run("spulwerk", {kLaunchArgument}, "<Enter> <snap message> x");
+  ASSERT_EQ(r.exitCode, 1) << r.last().dump();
+  const auto& s = r.snap("message");
+  // "Hilfe-Datei nicht gefunden": 26 characters, so the text starts in column 29 of row 13.
+  EXPECT_EQ(s.text(29, 13, 26), "Hilfe-Datei nicht gefunden");
+  EXPECT_NE(s.row(12).find(" Achtung "), std::string::npos);
+  EXPECT_EQ(s.attr(29, 13), kBlackOnGrey);
+}
+
+TEST(Ending, AltXAsksFirstAndNKeepsTheProgramRunning) {
+  Sandbox box;
+  box.installRuntimeFiles();
+  const RunResult r = box.run("spulwerk", {kLaunchArgument}, "<Enter> <Alt-X> <snap question> n");
+  ASSERT_EQ(r.exitCode, 250) << r.last().dump();
+  const auto& q = r.snap("question");
+  EXPECT_TRUE(q.rowContains(13, "       Programm beenden ?          [J/N]")) << q.dump();
+  EXPECT_TRUE(q.rowContains(25, "J Abfrage bejahen")) << q.dump();
+  const auto& after = r.last();
+  EXPECT_EQ(after.text(1, 25, 21), " Kein Datensatz aktiv");
+  EXPECT_EQ(after.text(30, 13, 3), "░░░");
+}
+
+TEST(Ending, AltXAndJShowTheFarewellScreenAndEndWithZero) {
+  Sandbox box;
+  box.installRuntimeFiles();
+  const RunResult r = box.run("spulwerk", {kLaunchArgument}, "<Enter> <Alt-X> j");
+  ASSERT_EQ(r.exitCode, 0) << r.last().dump();
+  const auto& s = r.last();
+  EXPECT_EQ(s.text(16, 3, 42), "Vielen Dank für die Benutzung von SPULWERK");
+  EXPECT_EQ(s.attr(16, 3), kBlackOnGrey);
+  EXPECT_EQ(s.text(1, 1, 1), "╔");
+  EXPECT_EQ(s.text(80, 5, 1), "╝");
+  EXPECT_EQ(s.attr(1, 1), kBlackOnGrey);
+  EXPECT_EQ(s.text(1, 6, 80), std::string(80, ' '));
+  EXPECT_EQ(s.attr(1, 6), 0x0F);
+  EXPECT_EQ(s.cursorColumn, 1);
+  EXPECT_EQ(s.cursorRow, 6);
+  EXPECT_TRUE(s.cursorOn);
+}
+
+}  // namespace

@@ -1,0 +1,18 @@
+// The files SPULWERK needs in its working directory, and how the starter puts them there.
+#pragma once
+
+#include <string>
+
+namespace sw {
+
+// The share directory beside the starter: <bin>/../share/spulwerk, or $SPULWERK_SHARE.
+std::string findShareDirectory(const std::string& executablePath);
+
+// Copies the program's own files (SPULWERK.HLP, SPULWERK.ITR) into dir whenever they differ
+// from the shipped ones, and the demo catalogue (DEMO.DAT, DEMO.STR) only when the directory
+// holds no DEMO.DAT yet: a user's catalogue is never overwritten. Returns false with a message
+// in error when a needed file cannot be copied.
+bool prepareWorkingDirectory(const std::string& shareDir, const std::string& dir,
+                             std::string& error);
+
+}  // namespace sw
