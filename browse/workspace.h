@@ -61,4 +61,12 @@ struct Workspace {
   ViewCommands& commands;
 };
 
+// N and C of the views: the number of entries shown and the current one, by mode.
+inline std::uint16_t entryCount(const Workspace& ws) {
+  return ws.modes.foundMode ? ws.found.count : ws.dataSet.recordCount;
+}
+inline std::uint16_t& currentEntry(Workspace& ws) {
+  return ws.modes.foundMode ? ws.found.index : ws.dataSet.currentPosition;
+}
+
 }  // namespace browse

@@ -1,0 +1,18 @@
+#include "browse/block_view.h"
+
+#include "browse/record_form_view.h"
+#include "browse/status_line.h"
+#include "store/film_record.h"
+
+namespace browse {
+
+void showBlock(Workspace& ws, std::uint16_t entry) {
+  ws.screen.scrollArea(1, 2, 80, 24, 0, 0x0F);
+  drawRecordFormLabels(ws);
+  ws.dataSet.readRecordAt(entry);
+  store::recordToForm(ws.dataSet.current, ws.form);
+  drawFormValues(ws);
+  if (ws.modes.foundMode) writeFoundStatus(ws, true);
+}
+
+}  // namespace browse
