@@ -17,7 +17,7 @@ constexpr int kCaptionColumn = 5;
 TEST(MenuBar, AltDOpensTheDateiMenuWithTheFirstItemsHelpLine) {
   Sandbox box;
   box.installRuntimeFiles();
-  const auto r = box.run("spulwerk", {kLaunchArgument}, "<Enter> <Alt-D> <snap open>");
+  const auto r = box.run("spulwerk", {kLaunchArgument}, "<Enter> <Esc> <Alt-D> <snap open>");
   const auto& s = r.snap("open");
   // Bar: "  Datei    Bearbeiten ..." with the hot letters red; the open title is marked green.
   EXPECT_EQ(s.text(3, 1, 5), "Datei");
@@ -63,7 +63,7 @@ TEST(MenuBar, WithoutADataSetOnlyLadenNeuerDatensatzAndBeendenCanBeChosen) {
   for (const auto& c : cases) {
     Sandbox box;
     box.installRuntimeFiles();
-    const std::string keys = std::string("<Enter> <Alt-D> ") + c.keys + " <snap after>";
+    const std::string keys = std::string("<Enter> <Esc> <Alt-D> ") + c.keys + " <snap after>";
     const auto r = box.run("spulwerk", {kLaunchArgument}, keys);
     const auto& s = r.snap("after");
     const bool open = s.text(kCaptionColumn, 3, 5) == "Laden" && s.text(3, 2, 1) == "┌";
@@ -75,7 +75,7 @@ TEST(MenuBar, WithoutADataSetOnlyLadenNeuerDatensatzAndBeendenCanBeChosen) {
 TEST(MenuBar, AltZNeverOpensAMenu) {
   Sandbox box;
   box.installRuntimeFiles();
-  const auto r = box.run("spulwerk", {kLaunchArgument}, "<Enter> <Alt-Z> <snap after>");
+  const auto r = box.run("spulwerk", {kLaunchArgument}, "<Enter> <Esc> <Alt-Z> <snap after>");
   const auto& s = r.snap("after");
   EXPECT_EQ(s.text(1, 2, 3), "░░░");
   EXPECT_EQ(s.text(1, 25, 21), " Kein Datensatz aktiv");

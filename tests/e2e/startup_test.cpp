@@ -97,14 +97,17 @@ TEST(StartUp, AShortIntroFileShowsNothingAndDoesNotWait) {
   Sandbox box;
   box.installRuntimeFiles();
   box.writeFile("SPULWERK.ITR", std::string(3998, 'X'));
-  // The first key the program reads is the no-data-set state's: the desk is on screen.
-  const RunResult r = box.run("spulwerk", {kLaunchArgument}, "");
+  // The first key the program reads is the help viewer's, which opening the (empty) data set
+  // shows at once: the intro neither drew nor waited.
+  const RunResult r = box.run("spulwerk", {kLaunchArgument}, "<snap first> <Esc>");
   ASSERT_EQ(r.exitCode, 250);
+  const auto& first = r.snap("first");
+  EXPECT_NE(first.find(" Hilfe von Spulwerk ").first, 0) << first.dump();
+  EXPECT_EQ(first.find("XX").first, 0);
   const auto& s = r.last();
   EXPECT_EQ(s.text(1, 2, 3), "░░░");
   EXPECT_EQ(s.attr(1, 2), 0x07);
   EXPECT_EQ(s.text(1, 25, 21), " Kein Datensatz aktiv");
-  EXPECT_EQ(s.find("XX").first, 0);
 }
 
 TEST(StartUp, AMissingHelpFileEndsWithItsMessageAndExitCodeOne) {
@@ -122,7 +125,7 @@ TEST(StartUp, AMissingHelpFileEndsWithItsMessageAndExitCodeOne) {
 TEST(Ending, AltXAsksFirstAndNKeepsTheProgramRunning) {
   Sandbox box;
   box.installRuntimeFiles();
-  const RunResult r = box.run("spulwerk", {kLaunchArgument}, "<Enter> <Alt-X> <snap question> n");
+  const RunResult r = box.run("spulwerk", {kLaunchArgument}, "<Enter> <Esc> <Alt-X> <snap question> n");
   ASSERT_EQ(r.exitCode, 250) << r.last().dump();
   const auto& q = r.snap("question");
   EXPECT_TRUE(q.rowContains(13, "       Programm beenden ?          [J/N]")) << q.dump();
@@ -135,7 +138,7 @@ TEST(Ending, AltXAsksFirstAndNKeepsTheProgramRunning) {
 TEST(Ending, AltXAndJShowTheFarewellScreenAndEndWithZero) {
   Sandbox box;
   box.installRuntimeFiles();
-  const RunResult r = box.run("spulwerk", {kLaunchArgument}, "<Enter> <Alt-X> j");
+  const RunResult r = box.run("spulwerk", {kLaunchArgument}, "<Enter> <Esc> <Alt-X> j");
   ASSERT_EQ(r.exitCode, 0) << r.last().dump();
   const auto& s = r.last();
   EXPECT_EQ(s.text(16, 3, 42), "Vielen Dank für die Benutzung von SPULWERK");
