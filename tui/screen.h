@@ -62,11 +62,19 @@ class Screen {
   static Text upperCaseGerman(std::string_view text);
   void waitForKey();
 
+  // Returns the StateSlot 1..20. When all 20 are busy, the " Variablen sind belegt !!! "
+  // warning is shown (drawn without touching any slot) and kNoStateSlot is returned;
+  // restoreCursorState(kNoStateSlot) restores nothing, as does any number outside 1..20 or
+  // a slot that is not busy.
+  static constexpr int kNoStateSlot = 0;
   int saveCursorState();
   void restoreCursorState(int slot);
 
   void drawFrame(std::string_view title, int column, int row, int width, int height,
                  int foreground, int background, int frameStyle);
+  // Cells of the area that lie off the screen are neither saved nor restored, and at most
+  // kWindowCells are kept, so a caller outside the limits damages nothing but its own
+  // restore. closeWindow ignores 0, numbers outside 1..5 and slots that are not busy.
   int saveArea(int column, int row, int width, int height);
   int openWindow(std::string_view title, int column, int row, int width, int height,
                  int foreground, int background, int frameStyle);
@@ -108,6 +116,8 @@ class Screen {
     bool busy = false;
     CursorState state;
   };
+
+  void showSlotsBusyWarning();
 
   pc::Machine& machine_;
   Crt& crt_;
