@@ -63,20 +63,36 @@ class DataSet {
   std::uint16_t physicalNumber(std::uint16_t position) const;
   void readRecordAt(std::uint16_t position);
   void writeRecordAt(std::uint16_t position);
-  // insert/append convert the form into the current record first. They refuse (false, with a
-  // message box through the caller's screen) when the ControlIndex is full.
+  // insert/append convert the form into the current record first. They refuse (false,
+  // nothing read, converted or written; the caller shows the message) when the ControlIndex
+  // is full (kMaxEntries, or less when the block is smaller) or when the data file already
+  // holds 65536 records, whose next number no control word could hold.
+  // insertRecord takes a position 1..count + 1; count + 1 shows the new record last.
   bool insertRecord(const tui::FormTables& form, std::uint16_t& position, std::uint16_t& count);
   bool appendRecord(const tui::FormTables& form, std::uint16_t& position, std::uint16_t& count);
   // false when count is 1 (the caller shows "Letzter Datensatz kann nicht gelöscht werden").
   bool deleteRecord(std::uint16_t& position, std::uint16_t& count);
+  // A position outside 1..count (or, in found mode, a found index outside the FoundList) is a
+  // programming error and ends the program with run-time error 201, as a range check would.
 
   // Number of 967-byte records in NAME.DAT.
   std::uint32_t dataRecordCount();
   // Writes NAME.STR anew: header word, then ControlIndex[1..recordCount] (atomic replace).
   void rewriteControlFile(std::uint16_t header);
+  // Closes whichever of the two files is open.
   void closeFiles();
 
+  // Entries the ControlIndex block can hold: kMaxEntries once the shell has allocated it.
+  std::uint16_t indexCapacity() const;
+
  private:
+  void check(int dosError);  // a DOS error nothing handles ends the program
+  bool roomForNewRecord(std::uint16_t count, std::uint32_t& q);
+  void appendToDataFile(std::uint32_t q);
+  // NAME.STR := its own header word + ControlIndex[1..count].
+  void replaceControlFileWith(std::uint16_t count);
+  void writeControlFile(std::uint16_t header, std::uint16_t count);
+
   pc::Machine& machine_;
 };
 

@@ -41,8 +41,9 @@ struct FormLabel {
   int column, row;
   std::string_view text;  // CP437
 };
-// The labels of the record form (lines without a label are absent).
-extern const std::array<FormLabel, 19> kRecordFormLabels;
+// The labels of the record form, 15 of them: the second lines of the short information and
+// the critique and actor lines 2 to 10 have none.
+extern const std::array<FormLabel, 15> kRecordFormLabels;
 
 // One record as stored: 967 bytes.
 struct FilmRecord {
