@@ -13,6 +13,9 @@ namespace pc {
 
 // Default path: $XDG_STATE_HOME/spulwerk/pc-state, else ~/.local/state/spulwerk/pc-state.
 std::string defaultStatePath();
+// The same from given values (null or empty: not set). Without either, the home directory
+// of the user's passwd entry; empty when there is none (the state then lives only in memory).
+std::string defaultStatePathFor(const char* xdgStateHome, const char* home);
 void loadBiosState(const std::string& path, BiosDataArea& out);
 bool storeBiosState(const std::string& path, const BiosDataArea& bios);
 

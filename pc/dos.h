@@ -31,12 +31,14 @@ inline constexpr int kPathNotFound = 3;
 inline constexpr int kTooManyOpenFiles = 4;
 inline constexpr int kAccessDenied = 5;
 inline constexpr int kInvalidHandle = 6;
+inline constexpr int kNotSameDevice = 17;
 inline constexpr int kNoMoreFiles = 18;
 inline constexpr int kDiskReadError = 100;
 inline constexpr int kDiskWriteError = 101;
 inline constexpr int kFileNotOpen = 103;
 inline constexpr int kWriteProtected = 150;
 inline constexpr int kDriveNotReady = 152;
+inline constexpr int kSeekError = 156;
 
 // Attribute bits of directory entries and search masks.
 inline constexpr std::uint8_t kReadOnly = 0x01;
@@ -59,6 +61,7 @@ struct DirEntry {
 };
 
 class FaultPlan;
+enum class FileOp;
 
 // An open file. Positions and sizes are in bytes; typed access is RecordFile below.
 class DosFile {
@@ -80,10 +83,11 @@ class DosFile {
   int size(std::uint64_t& out) const;
   int truncate();  // cut the file at the current position (Pascal Truncate)
   int commit();    // DOS 68h: fsync
-  int close();
+  int close();     // the handle is gone afterwards, whatever the result
 
  private:
   friend class Dos;
+  int injectedFault(FileOp op) const;
   int fd_ = -1;
   Text name_;
   std::string hostPath_;
@@ -117,6 +121,8 @@ class Dos {
   int versionMinor = 22;
 
  private:
+  int adopt(DosFile& out, int fd, const Text& name, const std::string& hostPath);
+
   FaultPlan& faults_;
 };
 

@@ -1,15 +1,21 @@
 // Injected I/O faults for tests of failure paths (PC_FAULTS).
 //
 // Syntax: rules separated by ";" or ",":   OP:MASK[#N]=ACTION
-//   OP      open create read write seek truncate commit close remove rename
+//   OP      open create read write seek truncate commit close remove rename find
+//           (case-insensitive; "commit" also covers Dos::syncDirectoryOf of a file's
+//           directory, "find" is Dos::findAll, "rename" matches the old or the new name)
 //   MASK    DOS wild card matched case-insensitively against the file's name without its
-//           directory ("*.STR", "Temporar.$$$", "*")
+//           directory ("*.STR", "Temporar.$$$", "*"); for "find", against the search mask
 //   N       the N-th such operation on a matching file fails (counted from 1, per rule);
 //           without #N every matching operation fails
 //   ACTION  a DOS error number (5, 101, 152, ...) that the operation reports, or "crash":
 //           the process ends on the spot with SIGKILL before the operation happens, as a
 //           power cut would
 // Example: PC_FAULTS="write:*.STR#3=101;create:Temporar.$$$=5"
+// Every rule counts the operations it matches, also while another rule is the one that
+// fires; when several rules fire at once, the one written first decides. White space
+// around rules and their parts is ignored. Queries (a file's position and size, hostPath)
+// are no operations and never fail by plan.
 #pragma once
 
 #include <string>
@@ -18,7 +24,8 @@
 
 namespace pc {
 
-enum class FileOp { Open, Create, Read, Write, Seek, Truncate, Commit, Close, Remove, Rename };
+enum class FileOp { Open, Create, Read, Write, Seek, Truncate, Commit, Close, Remove, Rename,
+                    Find };
 
 class FaultPlan {
  public:
@@ -27,6 +34,8 @@ class FaultPlan {
   // Called by the file layer before each operation on the file named fileName (CP437, as
   // the program named it). Returns 0, or the DOS error to report instead of doing it.
   int check(FileOp op, std::string_view fileName);
+  // An operation on two files (rename): a rule matches when either name matches it.
+  int check(FileOp op, std::string_view fileName, std::string_view otherName);
   bool empty() const { return rules_.empty(); }
 
  private:

@@ -49,6 +49,9 @@ struct BiosDataArea {
 };
 
 class Machine {
+  // Declared first: dos holds a reference to it from its construction on.
+  FaultPlan faults_;
+
  public:
   // Reads nothing from the environment: callers pass the settings (main() uses
   // MachineSettings::fromEnvironment()) and the command-line arguments after the program name.
@@ -135,7 +138,6 @@ class Machine {
 
   MachineSettings settings_;
   std::vector<Text> arguments_;
-  FaultPlan faults_;
   std::unique_ptr<Display> display_;
   KeyboardBuffer keys_;
   std::optional<Keystroke> hardwareKey_;

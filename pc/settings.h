@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,13 @@ struct MachineSettings {
 
   // Reads the PC_* variables; a malformed value is reported on stderr and the default kept.
   static MachineSettings fromEnvironment();
+
+  // The same from any source of variables. lookup gives a variable's value or nullptr;
+  // interactive tells whether stdin and stdout are terminals; every malformed value adds a
+  // line to messages.
+  using Lookup = std::function<const char*(const char* name)>;
+  static MachineSettings fromVariables(const Lookup& lookup, bool interactive,
+                                       std::string& messages);
 };
 
 }  // namespace pc

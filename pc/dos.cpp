@@ -1,0 +1,310 @@
+#include "pc/dos.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <limits>
+
+#include "pc/dos_errors.h"
+#include "pc/dos_names.h"
+#include "pc/dos_resolve.h"
+#include "pc/faults.h"
+
+namespace pc {
+
+namespace {
+
+constexpr int kOpenFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+
+int openRetrying(const std::string& path, int flags) {
+  for (;;) {
+    const int fd = ::open(path.c_str(), flags, 0666);
+    if (fd >= 0 || errno != EINTR) return fd;
+  }
+}
+
+// Only plain files are DOS files. The descriptor was opened without blocking so that a FIFO
+// or a device cannot hang the program; plain files go back to ordinary blocking I/O.
+int adoptPlainFile(int fd, IoContext context) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int error = dosErrorFromErrno(errno, context);
+    ::close(fd);
+    return error;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return dos::kAccessDenied;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return dos::kOk;
+}
+
+// What DOS says about an existing entry that a program wants to write, replace or delete.
+int refuseUnwritable(const ResolvedName& r) {
+  if (!S_ISREG(r.status.st_mode)) return dos::kAccessDenied;  // a directory or a device
+  if (hostEntryReadOnly(r.path(), r.status)) return dos::kAccessDenied;
+  return dos::kOk;
+}
+
+int retryingSync(int fd) {
+  for (;;) {
+    if (::fsync(fd) == 0) return 0;
+    if (errno != EINTR) return errno;
+  }
+}
+
+}  // namespace
+
+// --- DosFile -------------------------------------------------------------------------------
+
+DosFile::~DosFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+DosFile::DosFile(DosFile&& other) noexcept
+    : fd_(other.fd_), name_(std::move(other.name_)), hostPath_(std::move(other.hostPath_)),
+      faults_(other.faults_) {
+  other.fd_ = -1;
+}
+
+DosFile& DosFile::operator=(DosFile&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.fd_;
+    name_ = std::move(other.name_);
+    hostPath_ = std::move(other.hostPath_);
+    faults_ = other.faults_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+int DosFile::injectedFault(FileOp op) const {
+  return faults_ ? faults_->check(op, dosBaseName(name_)) : 0;
+}
+
+int DosFile::read(void* buffer, std::size_t bytes, std::size_t& got) {
+  got = 0;
+  if (!isOpen()) return dos::kFileNotOpen;
+  if (const int fault = injectedFault(FileOp::Read)) return fault;
+  auto* p = static_cast<char*>(buffer);
+  while (got < bytes) {
+    const ssize_t n = ::read(fd_, p + got, bytes - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return dosErrorFromErrno(errno, IoContext::Read);
+    }
+    if (n == 0) break;  // end of file
+    got += static_cast<std::size_t>(n);
+  }
+  return dos::kOk;
+}
+
+int DosFile::write(const void* buffer, std::size_t bytes) {
+  if (!isOpen()) return dos::kFileNotOpen;
+  if (const int fault = injectedFault(FileOp::Write)) return fault;
+  const auto* p = static_cast<const char*>(buffer);
+  std::size_t done = 0;
+  while (done < bytes) {
+    const ssize_t n = ::write(fd_, p + done, bytes - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return dosErrorFromErrno(errno, IoContext::Write);
+    }
+    if (n == 0) return dos::kDiskWriteError;  // nothing taken: the medium is full
+    done += static_cast<std::size_t>(n);
+  }
+  return dos::kOk;
+}
+
+int DosFile::seek(std::uint64_t position) {
+  if (!isOpen()) return dos::kFileNotOpen;
+  if (const int fault = injectedFault(FileOp::Seek)) return fault;
+  if (position > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()))
+    return dos::kSeekError;
+  if (::lseek(fd_, static_cast<off_t>(position), SEEK_SET) < 0)
+    return dosErrorFromErrno(errno, IoContext::Seek);
+  return dos::kOk;
+}
+
+int DosFile::position(std::uint64_t& out) const {
+  out = 0;
+  if (!isOpen()) return dos::kFileNotOpen;
+  const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+  if (at < 0) return dosErrorFromErrno(errno, IoContext::Seek);
+  out = static_cast<std::uint64_t>(at);
+  return dos::kOk;
+}
+
+int DosFile::size(std::uint64_t& out) const {
+  out = 0;
+  if (!isOpen()) return dos::kFileNotOpen;
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) return dosErrorFromErrno(errno, IoContext::Read);
+  out = static_cast<std::uint64_t>(st.st_size);
+  return dos::kOk;
+}
+
+int DosFile::truncate() {
+  if (!isOpen()) return dos::kFileNotOpen;
+  if (const int fault = injectedFault(FileOp::Truncate)) return fault;
+  const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+  if (at < 0) return dosErrorFromErrno(errno, IoContext::Seek);
+  while (::ftruncate(fd_, at) != 0) {
+    if (errno == EINTR) continue;
+    // A descriptor opened for reading only cannot be cut: DOS refuses the access.
+    if (errno == EINVAL || errno == EBADF) return dos::kAccessDenied;
+    return dosErrorFromErrno(errno, IoContext::Write);
+  }
+  return dos::kOk;
+}
+
+int DosFile::commit() {
+  if (!isOpen()) return dos::kFileNotOpen;
+  if (const int fault = injectedFault(FileOp::Commit)) return fault;
+  // A failed fsync has lost the data it could not write: it is reported, never repeated as
+  // if a second attempt could still save the same bytes.
+  if (const int error = retryingSync(fd_)) return dosErrorFromErrno(error, IoContext::Sync);
+  return dos::kOk;
+}
+
+int DosFile::close() {
+  if (!isOpen()) return dos::kFileNotOpen;
+  // An injected close fault still closes the handle, as a close that fails on a real disk
+  // does; only the report differs.
+  const int fault = injectedFault(FileOp::Close);
+  const int fd = fd_;
+  fd_ = -1;
+  // Linux releases the descriptor even when close() is interrupted, so EINTR is no error
+  // and close is never repeated (a second close could hit another file's descriptor).
+  const int result = ::close(fd);
+  if (fault) return fault;
+  if (result != 0 && errno != EINTR) return dosErrorFromErrno(errno, IoContext::Close);
+  return dos::kOk;
+}
+
+// --- Dos -----------------------------------------------------------------------------------
+
+int Dos::open(const Text& name, OpenMode mode, DosFile& out) {
+  if (const int fault = faults_.check(FileOp::Open, dosBaseName(name))) return fault;
+  const ResolvedName r = resolveDosName(name);
+  if (r.error) return r.error;
+  if (r.givenName.empty() || !r.exists) return dos::kFileNotFound;
+  if (!S_ISREG(r.status.st_mode)) return dos::kAccessDenied;
+  if (mode != OpenMode::ReadOnly && hostEntryReadOnly(r.path(), r.status))
+    return dos::kAccessDenied;
+  const int access = mode == OpenMode::ReadOnly    ? O_RDONLY
+                     : mode == OpenMode::WriteOnly ? O_WRONLY
+                                                   : O_RDWR;
+  const IoContext context =
+      mode == OpenMode::ReadOnly ? IoContext::OpenForReading : IoContext::OpenForWriting;
+  const int fd = openRetrying(r.path(), access | kOpenFlags);
+  if (fd < 0) return dosErrorFromErrno(errno, context);
+  if (const int error = adoptPlainFile(fd, context)) return error;
+  return adopt(out, fd, name, r.path());
+}
+
+int Dos::create(const Text& name, DosFile& out) {
+  if (const int fault = faults_.check(FileOp::Create, dosBaseName(name))) return fault;
+  const ResolvedName r = resolveDosName(name);
+  if (r.error) return r.error;
+  if (r.exists) {
+    if (const int refused = refuseUnwritable(r)) return refused;
+  } else if (!dosname::acceptableNewName(r.dosName)) {
+    return dos::kPathNotFound;
+  }
+  const int fd = openRetrying(r.path(), O_RDWR | O_CREAT | O_TRUNC | kOpenFlags);
+  if (fd < 0) return dosErrorFromErrno(errno, IoContext::OpenForWriting);
+  if (const int error = adoptPlainFile(fd, IoContext::OpenForWriting)) return error;
+  return adopt(out, fd, name, r.path());
+}
+
+int Dos::adopt(DosFile& out, int fd, const Text& name, const std::string& hostPath) {
+  out = DosFile();  // a file still open in out is closed, as Reset and Rewrite do
+  out.fd_ = fd;
+  out.name_ = name;
+  out.hostPath_ = hostPath;
+  out.faults_ = &faults_;
+  return dos::kOk;
+}
+
+int Dos::remove(const Text& name) {
+  if (const int fault = faults_.check(FileOp::Remove, dosBaseName(name))) return fault;
+  const ResolvedName r = resolveDosName(name);
+  if (r.error) return r.error;
+  if (r.givenName.empty() || !r.exists) return dos::kFileNotFound;
+  if (const int refused = refuseUnwritable(r)) return refused;
+  if (::unlink(r.path().c_str()) != 0) return dosErrorFromErrno(errno, IoContext::Remove);
+  return dos::kOk;
+}
+
+int Dos::rename(const Text& from, const Text& to) {
+  if (const int fault = faults_.check(FileOp::Rename, dosBaseName(from), dosBaseName(to)))
+    return fault;
+  const ResolvedName source = resolveDosName(from);
+  if (source.error) return source.error;
+  if (source.givenName.empty() || !source.exists) return dos::kFileNotFound;
+  const ResolvedName target = resolveDosName(to);
+  if (target.error) return target.error;
+  if (target.givenName.empty()) return dos::kPathNotFound;
+  const bool sameEntry = target.exists && target.status.st_dev == source.status.st_dev &&
+                         target.status.st_ino == source.status.st_ino;
+  if (sameEntry) return dos::kOk;  // another spelling of the same name
+  if (target.exists) {
+    if (const int refused = refuseUnwritable(target)) return refused;
+  } else if (!dosname::acceptableNewName(target.dosName)) {
+    return dos::kPathNotFound;
+  }
+  if (::rename(source.path().c_str(), target.path().c_str()) != 0)
+    return dosErrorFromErrno(errno, IoContext::Rename);
+  return dos::kOk;
+}
+
+int Dos::syncDirectoryOf(const Text& name) {
+  if (const int fault = faults_.check(FileOp::Commit, dosBaseName(name))) return fault;
+  const ResolvedName r = resolveDosName(name);
+  if (r.error) return r.error;
+  const int fd = openRetrying(r.directoryPath(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return dosErrorFromErrno(errno, IoContext::Directory);
+  const int error = retryingSync(fd);
+  ::close(fd);
+  // Some file systems cannot sync a directory at all; they have nothing to lose by it.
+  if (error != 0 && error != EINVAL && error != ENOTSUP)
+    return dosErrorFromErrno(error, IoContext::Sync);
+  return dos::kOk;
+}
+
+std::string Dos::hostPath(const Text& name) const {
+  const ResolvedName r = resolveDosName(name);
+  if (r.error) return {};
+  return r.entry.empty() ? r.directoryPath() : r.path();
+}
+
+// --- RecordFile ----------------------------------------------------------------------------
+
+int RecordFile::recordCount(std::uint32_t& out) const {
+  out = 0;
+  std::uint64_t bytes = 0;
+  if (const int error = file_.size(bytes)) return error;
+  if (recordSize_ == 0) return dos::kOk;  // records of no size: the file holds none
+  const std::uint64_t records = bytes / recordSize_;
+  out = records > std::numeric_limits<std::uint32_t>::max()
+            ? std::numeric_limits<std::uint32_t>::max()
+            : static_cast<std::uint32_t>(records);
+  return dos::kOk;
+}
+
+int RecordFile::readRecord(void* buffer) {
+  std::size_t got = 0;
+  if (const int error = file_.read(buffer, recordSize_, got)) return error;
+  return got == recordSize_ ? dos::kOk : dos::kDiskReadError;
+}
+
+int RecordFile::writeRecord(const void* buffer) { return file_.write(buffer, recordSize_); }
+
+}  // namespace pc
