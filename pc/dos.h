@@ -2,14 +2,29 @@
 //
 // Every operation returns a DOS error code (0 = success) the way the programs' run-time
 // library reports IOResult: 2 file not found, 3 path not found, 4 too many open files,
-// 5 access denied, 6 invalid handle, 18 no more files, 100 disk read error, 101 disk write
-// error (also a full disk and a failed fsync), 103 file not open, 150 write-protected,
-// 152 drive not ready.
+// 5 access denied, 6 invalid handle, 17 not the same device, 18 no more files, 100 disk read
+// error, 101 disk write error (also a full disk and a failed fsync), 103 file not open,
+// 150 write-protected (a read-only file system), 152 drive not ready, 156 seek error.
 //
 // Names are CP437 texts as the programs hold them. A name may carry a path with "\" or "/";
 // every component is looked up case-insensitively in its directory, as DOS would, and an
 // existing entry keeps the spelling it has on disk. A new file is created with the name as
-// given (converted to UTF-8).
+// given (converted to UTF-8), in the form DOS gives it: blanks that end the name or the
+// extension are dropped and longer names are cut to 8.3 ("VERYLONGNAME.TEXT" becomes
+// "VERYLONG.TEX", and opening "VERYLONGNAME.TEXT" later finds it). Existing entries with
+// longer names are still reached under their full names. New names that DOS refuses are
+// refused with kPathNotFound: empty, more than one dot, a leading dot, blanks inside,
+// control characters and " * + , / : ; < = > ? [ \ ] |.
+// "C:" names the one drive of this PC (the host file system, "\" is its root); any other
+// drive letter gives kPathNotFound. There are no DOS devices here: the printer is the
+// printer port's business, and "LPT1" or "CON" are ordinary file names.
+//
+// Attributes: read-only when this process may not write the file (for the superuser: when
+// it has no write permission at all); such a file cannot be opened for writing, created
+// over, deleted or replaced by a rename (kAccessDenied), but it can be renamed. Hidden for
+// names that begin with a dot; directory for directories. No entry is a system file or a
+// volume label, and the archive bit is never set. Directories, FIFOs and devices are no
+// files: opening or creating one gives kAccessDenied.
 //
 // The file layer loops on short writes and EINTR, checks close(), maps errno to DOS numbers,
 // and commit() is fsync(). Faults can be injected through PC_FAULTS (see FaultPlan).
@@ -107,10 +122,14 @@ class Dos {
 
   // Lists matching entries in the order the directory returns them. mask is a DOS wild card
   // ("*.DAT", "SPULWERK.HLP", "DATEN\\*.*"), matched case-insensitively. attributes is the
-  // DOS search mask: normal files always match; hidden, system and directory entries only
-  // when their bit is in the mask. Only entries whose names fit 8.3-sized name fields (at
-  // most 12 characters, all in CP437) are listed, since no other could be opened. Returns
-  // kOk with at least one entry, or kNoMoreFiles / kPathNotFound.
+  // DOS search mask: normal files always match, read-only ones too (DOS ignores that bit of
+  // the mask); hidden and directory entries only when their bits are in the mask (a hidden
+  // directory needs both). Only entries whose names fit 8.3-sized name fields (at most 12
+  // characters, all in CP437) are listed, since no other could be opened; devices, FIFOs and
+  // links that lead nowhere are left out. In a subdirectory, "." and ".." come first when
+  // the mask asks for directories and matches them ("*.*" does). Time stamps are the local
+  // time of the last change in DOS's two-second steps, dates before 1980 shown as
+  // 1980-01-01. Returns kOk with at least one entry, or kNoMoreFiles / kPathNotFound.
   int findAll(const Text& mask, std::uint8_t attributes, std::vector<DirEntry>& out);
 
   // Host path for a DOS name, resolved case-insensitively; empty when a directory component

@@ -192,6 +192,8 @@ TEST_F(DosTest, ReadOnlyFilesCanBeReadButNotWrittenReplacedOrDeleted) {
   EXPECT_EQ(dos.remove("LOCKED.PRN"), dos::kAccessDenied);
   EXPECT_EQ(dos.rename("NEW.TMP", "LOCKED.PRN"), dos::kAccessDenied);
   EXPECT_EQ(readAll("LOCKED.PRN"), "driver");
+  EXPECT_EQ(dos.rename("LOCKED.PRN", "KEPT.PRN"), 0);  // DOS renames read-only files
+  EXPECT_EQ(dir.read("KEPT.PRN"), "driver");
 }
 
 TEST_F(DosTest, RenameReplacesTheTargetUnderItsOwnSpelling) {
