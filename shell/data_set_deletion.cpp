@@ -5,6 +5,7 @@
 #include "shell/data_set_opening.h"
 #include "tui/boxes.h"
 #include "tui/filedialog.h"
+#include "tui/help_pages.h"
 
 namespace shell {
 
@@ -21,10 +22,10 @@ void tellFailure(App& app, std::string_view text) {
 
 void deleteDataSetFromDisk(App& app) {
   pc::Text chosen;
-  tui::selectFileToLoad(app.auxScreen, app.auxForm, chosen, "*.DAT"_cp, 0x3E, '=');
+  chosen = tui::selectFileToLoad(app.auxScreen, "*.DAT"_cp, 0x3E, tui::help::kLoadDataSet);
   std::uint32_t size = 0;
   // A directory or a vanished file: nothing to delete.
-  if (chosen.empty() || chosen.back() == '\\' || !tui::findFileSize(app.machine, chosen, size))
+  if (chosen.empty() || chosen.back() == '\\' || !tui::findFileSize(app.machine.dos, chosen, size))
     return;
   const pc::Text name = dataSetNameOf(chosen);
   if (!app.dataSet.name.empty() &&
@@ -43,7 +44,7 @@ void deleteDataSetFromDisk(App& app) {
   // rebuilt), while a control file without its data file would be an orphan.
   const pc::Text control = name + ".STR"_cp;
   std::uint32_t controlSize = 0;
-  if (tui::findFileSize(app.machine, control, controlSize) && dos.remove(control) != 0) {
+  if (tui::findFileSize(app.machine.dos, control, controlSize) && dos.remove(control) != 0) {
     tellFailure(app, " Kontroll-Datei kann nicht gelöscht werden "_cp);
     return;
   }

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "browse/status_line.h"
+#include "browse/block_view.h"
+#include "browse/record_form_view.h"
+#include "browse/table_view.h"
 #include "browse/views.h"
 #include "pc/cp437.h"
 #include "shell/app.h"
@@ -12,6 +15,7 @@
 #include "store/data_set_files.h"
 #include "tui/boxes.h"
 #include "tui/fieldeditor.h"
+#include "tui/help_pages.h"
 #include "tui/filedialog.h"
 
 namespace shell {
@@ -34,7 +38,7 @@ void refuseOversizedDataSet(App& app) {
   app.dataSet.closeFiles();
   tui::showMessage(app.screen, " Achtung "_cp,
                    "Datensatz hat mehr als 10000 Einträge - kann nicht geöffnet werden"_cp, Red,
-                   LightGrey, Black, 2, 27);
+                   LightGrey, Black, 2, tui::help::kControlFileRebuilt);
 }
 
 // A control file that cannot be written while opening: the program ends before it could lose
@@ -51,7 +55,7 @@ void refuseOversizedDataSet(App& app) {
   app.screen.normalCursor();
   tui::showMessage(app.screen, " Achtung - schwerer Fehler aufgetreten "_cp,
                    "Um Datenverlust zu vermeiden - Abbruch des Programms"_cp, Red, LightGrey, Red,
-                   2, 26);
+                   2, tui::help::kControlFileFatal);
   app.machine.halt(1);
 }
 
@@ -59,7 +63,7 @@ void showDataSetPrologue(App& app) {
   app.crt.setTextAttr(0x0F);
   app.crt.wholeScreen();
   app.crt.clrScr();
-  app.help.showHelp('J');
+  app.help.showHelp(tui::help::kWelcome);
   applyStandardConfiguration(app);
   resetDataSetState(app);
   // A printer driver is loaded here once a name is set; the standard configuration has none.
@@ -110,7 +114,7 @@ bool openDataSetFiles(App& app) {
     if (damaged) {
       tui::showMessage(app.screen, " Achtung "_cp,
                        "Fehler in Kontroll-Datei !!! - Erstelle neue Kontroll-Datei"_cp, Red,
-                       LightGrey, Black, 2, 27);
+                       LightGrey, Black, 2, tui::help::kControlFileRebuilt);
       if (app.found.held) app.found.release();
       app.found.count = 0;
       app.found.index = 0;
@@ -179,12 +183,12 @@ bool selectDataSetFile(App& app, pc::Text& name, std::uint32_t& entries) {
   name.clear();
   entries = 0;
   pc::Text chosen;
-  tui::selectFileToLoad(app.auxScreen, app.auxForm, chosen, "*.DAT"_cp, 0x3F, '=');
+  chosen = tui::selectFileToLoad(app.auxScreen, "*.DAT"_cp, 0x3F, tui::help::kLoadDataSet);
   std::uint32_t size = 0;
-  if (chosen.empty() || !tui::findFileSize(app.machine, chosen, size)) return false;
+  if (chosen.empty() || !tui::findFileSize(app.machine.dos, chosen, size)) return false;
   if (size == 0 || size % store::kRecordSize != 0) {
     tui::showMessage(app.screen, " Achtung "_cp, " Datei besitzt falsches Format "_cp, Black,
-                     LightGrey, White, 2, 23);
+                     LightGrey, White, 2, tui::help::kWrongFormat);
     return false;
   }
   name = chosen;
@@ -212,7 +216,7 @@ bool askNewDataSetName(App& app, pc::Text& name) {
   app.form.layout[1] = {49, 11, 8};
   app.form.digitsOnly[1] = false;
   screen.normalCursor();
-  const int result = editWithHelp(app, 1, 27, '0', false);
+  const int result = editWithHelp(app, 1, 27, tui::help::kNewDataSetName, false);
   screen.hideCursor();
   screen.closeWindow(slot);
   name = app.form.lines[1];
@@ -223,12 +227,12 @@ bool askNewDataSetName(App& app, pc::Text& name) {
   }
   name += ".DAT"_cp;
   std::uint32_t size = 0;
-  if (tui::findFileSize(app.machine, name, size)) {
+  if (tui::findFileSize(app.machine.dos, name, size)) {
     name.clear();
     screen.restoreCursorState(state);
     tui::showMessage(screen, " Achtung "_cp,
                      "Datei existiert schon - Bitte anderer Name wählen"_cp, Black, LightGrey,
-                     White, 2, 24);
+                     White, 2, tui::help::kFileExists);
     return false;
   }
   screen.restoreCursorState(state);
@@ -243,7 +247,7 @@ bool createDataSet(App& app) {
   ds.name = dataSetNameOf(name);
   if (!isPlainDosName(ds.name) || !store::canCreateDataFile(ds)) {
     tui::showMessage(app.screen, " Achtung "_cp, " Fehler - Bitte anderer Name wählen"_cp,
-                     Black, LightGrey, White, 2, 25);
+                     Black, LightGrey, White, 2, tui::help::kNameNotUsable);
     ds.name = previousName;
     return false;
   }
@@ -256,11 +260,11 @@ bool createDataSet(App& app) {
   for (int line = 1; line <= tui::FormTables::kLines; ++line) app.form.lines[line].clear();
   store::loadRecordFormTables(app.form);
   app.screen.normalCursor();
-  editWithHelp(app, tui::FormTables::kLines, 27, '.', true);
+  editWithHelp(app, tui::FormTables::kLines, 27, tui::help::kEntryFields, true);
   app.screen.hideCursor();
 
   if (!tui::askYesNo(app.screen, ""_cp, " Datensatz speichern ? "_cp, Black, LightGrey, White, 1,
-                     21)) {
+                     tui::help::kSaveNewRecord)) {
     clearWorkArea(app);
     app.screen.restoreCursorState(state);
     ds.name = previousName;
@@ -301,7 +305,10 @@ void runNoDataSetState(App& app) {
     const std::uint8_t scan = app.machine.readKey();
     std::uint8_t menu = 0, item = 0;
     tui::runMenu(app.screen, app.menuBar, false, scan, menu, item);
-    if (scan == pc::scan::alt('X')) menu = 1, item = 6;
+    if (scan == pc::scan::alt('X')) {
+      menu = 1;
+      item = 6;
+    }
     if (menu != 1) continue;
 
     if (item == 1) {

@@ -3,6 +3,9 @@
 #include "browse/random_record.h"
 #include "browse/status_line.h"
 #include "browse/view_keys.h"
+#include "browse/block_view.h"
+#include "browse/record_form_view.h"
+#include "browse/table_view.h"
 #include "browse/views.h"
 #include "pc/cp437.h"
 #include "shell/app.h"
@@ -14,6 +17,7 @@
 #include "shell/standard_configuration.h"
 #include "shell/startup.h"
 #include "tui/boxes.h"
+#include "tui/help_pages.h"
 
 namespace shell {
 
@@ -33,7 +37,7 @@ void runAsViewKey(App& app, std::uint8_t scanCode) {
 
 void newDataSetFromMenu(App& app) {
   if (!tui::askYesNo(app.screen, " Info "_cp, "Dieser Datensatz wird dann verlassen. OK ? "_cp,
-                     Black, LightGrey, White, 2, '%'))
+                     Black, LightGrey, White, 2, tui::help::kLeaveDataSet))
     return;
   browse::writeStatusLine(app.workspace, 0, 0, " Neuer Datensatz erstellen !!!"_cp);
   app.dataSet.closeFiles();

@@ -4,6 +4,7 @@
 #include "shell/app.h"
 #include "shell/menu_rules.h"
 #include "tui/boxes.h"
+#include "tui/help_pages.h"
 
 namespace shell {
 
@@ -60,7 +61,8 @@ void restoreInterruptVectors(pc::Machine& machine, ScreenSaver& saver) {
 
 bool askSaverMinutes(tui::Screen& screen, ScreenSaver& saver) {
   const std::uint16_t minutes = tui::inputNumber(screen, 1, 30, 0, " Bildschirmschoner "_cp,
-                                                 "Einschalten nach (Minuten): "_cp, '7');
+                                                 "Einschalten nach (Minuten): "_cp,
+                                                 tui::help::kSaverMinutes);
   if (minutes == 0) return false;
   saver.saverDelay = static_cast<std::int32_t>(minutes) * kTicksPerMinute;
   return true;
@@ -70,7 +72,7 @@ void toggleScreenSaver(App& app) {
   using namespace tui::colour;
   if (app.saver.saverEnabled) {
     tui::showMessage(app.screen, " Information "_cp, " Bildschirmschoner ausgeschaltet "_cp, Black,
-                     LightGrey, White, 2, '&');
+                     LightGrey, White, 2, tui::help::kSaverSwitchedOff);
     app.saver.saverEnabled = false;
   } else {
     if (!askSaverMinutes(app.screen, app.saver)) return;
@@ -78,7 +80,7 @@ void toggleScreenSaver(App& app) {
                           tui::Screen::wordToText(static_cast<std::uint16_t>(
                               app.saver.saverDelay / kTicksPerMinute)) +
                           " min ein"_cp;
-    tui::showMessage(app.screen, " Information "_cp, text, Black, LightGrey, White, 2, '\'');
+    tui::showMessage(app.screen, " Information "_cp, text, Black, LightGrey, White, 2, tui::help::kSaverSwitchedOn);
     app.saver.idleTicks = 0;
     app.saver.saverEnabled = true;
   }

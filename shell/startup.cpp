@@ -7,6 +7,7 @@
 #include "shell/main_loop.h"
 #include "shell/menu_rules.h"
 #include "tui/boxes.h"
+#include "tui/help_pages.h"
 
 namespace shell {
 
@@ -119,7 +120,7 @@ void showIntro(App& app) {
 
 bool confirmExit(App& app) {
   if (!tui::askYesNo(app.screen, " Achtung "_cp, "       Programm beenden ?         "_cp, Black,
-                     LightGrey, White, 2, '#'))
+                     LightGrey, White, 2, tui::help::kConfirmExit))
     return false;
   releaseLongLivedBlocks(app);
   app.crt.wholeScreen();
