@@ -1,0 +1,33 @@
+// What terminfo (libtinfo) knows about the user's TERM: the key strings, the Backspace byte,
+// the number of colours and whether the cursor style can be set.
+//
+// Only looked up, never used to drive the output: the writer speaks the ANSI/ECMA-48
+// sequences every terminal in use understands.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pc/terminal_input.h"
+
+namespace pc::term {
+
+struct TerminalCaps {
+  std::string name;            // $TERM
+  bool inTerminfo = false;     // terminfo has an entry for it
+  int colours = 8;             // at least 8: the writer always uses the eight ANSI colours
+  std::uint8_t backspaceByte = 127;
+  std::vector<KeyString> keys;  // kf1..kf10, cursor and editing keys that are listed
+  bool cursorStyle = false;    // DECSCUSR (terminfo's Ss)
+  bool linuxConsole = false;   // TERM=linux*: some xterm private sequences mean other things
+
+  bool brightForegrounds() const { return colours >= 16; }
+};
+
+// Reads the terminfo entry of $TERM for the terminal on fd. Without an entry the defaults
+// above hold (the generic input parser still knows the common keys). COLORTERM=truecolor or
+// 24bit means at least 16 colours.
+TerminalCaps lookUpTerminalCaps(int fd);
+
+}  // namespace pc::term

@@ -1,0 +1,265 @@
+#include "pc/terminal_display.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+
+#include "pc/machine.h"
+
+namespace pc {
+
+namespace {
+
+constexpr std::uint64_t kBlinkMs = 457;      // 32 frames at 70 Hz
+constexpr int kTickMs = 55;                  // one timer tick
+constexpr std::uint64_t kMinFrameMs = 16;    // frames faster than this are merged
+constexpr std::uint64_t kAnswerGraceMs = 250;  // how long the end waits for the terminal's answers
+
+constexpr char kQueries[] = "\x1b[?u\x1b[c";  // kitty keyboard flags, then device attributes
+constexpr char kKittyPush[] = "\x1b[>1u";
+constexpr char kKittyPop[] = "\x1b[<u";
+constexpr char kModifyOtherKeysOn[] = "\x1b[>4;1m";
+constexpr char kModifyOtherKeysOff[] = "\x1b[>4m";
+constexpr char kMetaSendsEscapeOn[] = "\x1b[?1036s\x1b[?1036h";
+constexpr char kMetaSendsEscapeBack[] = "\x1b[?1036r";
+constexpr char kBelowScreen[] = "\x1b[25H\r\n";
+
+bool blinkVisibleAt(std::uint64_t ms) { return (ms / kBlinkMs) % 2 == 0; }
+
+}  // namespace
+
+std::unique_ptr<TerminalDisplay> TerminalDisplay::open(const MachineSettings& settings,
+                                                       std::string& error) {
+  std::unique_ptr<term::TtySession> tty = term::TtySession::open(error);
+  if (!tty) return nullptr;
+  term::TerminalCaps caps = term::lookUpTerminalCaps(tty->fd());
+  std::unique_ptr<TerminalDisplay> display(
+      new TerminalDisplay(std::move(tty), std::move(caps), settings.escapeDelayMs));
+  display->updateModes();
+  display->tty_->write(std::string(kMetaSendsEscapeOn) + kQueries);
+  display->checkSize();
+  return display;
+}
+
+TerminalDisplay::TerminalDisplay(std::unique_ptr<term::TtySession> tty, term::TerminalCaps caps,
+                                 int escapeDelayMs)
+    : tty_(std::move(tty)),
+      caps_(std::move(caps)),
+      parser_(term::InputConfig{caps_.keys, caps_.backspaceByte, escapeDelayMs}),
+      writer_(term::WriterOptions{caps_.brightForegrounds(), caps_.cursorStyle}),
+      start_(std::chrono::steady_clock::now()) {}
+
+TerminalDisplay::~TerminalDisplay() {
+  if (!finished_) {
+    finished_ = true;
+    handBack(nullptr);
+  }
+}
+
+std::uint64_t TerminalDisplay::nowMs() const {
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - start_)
+                                        .count());
+}
+
+void TerminalDisplay::updateModes() {
+  std::string setup = kMetaSendsEscapeOn;
+  std::string restore = kMetaSendsEscapeBack;
+  if (kitty_) {
+    setup += kKittyPush;
+    restore = kKittyPop + restore;
+  }
+  if (modifyOtherKeys_) {
+    setup += kModifyOtherKeysOn;
+    restore = kModifyOtherKeysOff + restore;
+  }
+  // CAN first: it ends any sequence a frame interrupted by a signal left half written.
+  restore = "\x18\x1b[0m" + restore;
+  if (caps_.cursorStyle) restore += "\x1b[0 q";
+  restore += "\x1b[?25h";
+  tty_->setModes(setup, restore);
+}
+
+void TerminalDisplay::checkSize() {
+  int columns = 0, rows = 0;
+  if (!tty_->size(columns, rows)) {  // a terminal that does not say: take it as large enough
+    if (tooSmall_) redraw_ = true;
+    tooSmall_ = false;
+    return;
+  }
+  const bool small = columns < kColumns || rows < kRows;
+  if (small && (!tooSmall_ || columns != columns_ || rows != rows_)) {
+    std::string notice = "\x1b[0m\x1b[H\x1b[2J\x1b[?25l";
+    notice += "Das Terminal ist zu klein (" + std::to_string(columns) + " \u00d7 " +
+              std::to_string(rows) + ").\r\n";
+    notice += "N\u00f6tig sind mindestens 80 \u00d7 25 Zeichen;\r\n";
+    notice += "das Bild kommt zur\u00fcck, sobald es gro\u00df genug ist.";
+    tty_->write(notice);
+  }
+  if (small || tooSmall_) {
+    writer_.invalidate();
+    redraw_ = true;
+  }
+  tooSmall_ = small;
+  columns_ = columns;
+  rows_ = rows;
+}
+
+void TerminalDisplay::show(Machine& machine, bool now) {
+  if (tty_->takeResumed()) {
+    writer_.invalidate();
+    redraw_ = true;
+    checkSize();
+  }
+  if (tty_->takeResized()) {
+    writer_.invalidate();
+    redraw_ = true;
+    checkSize();
+  }
+  if (tooSmall_) return;
+  const Video& video = machine.video;
+  const std::uint64_t t = nowMs();
+  const bool blink = blinkVisibleAt(t);
+  const bool changed = redraw_ || video.changeCount() != shownChange_ ||
+                       (shownHasBlink_ && blink != shownBlinkVisible_);
+  if (!changed || (!now && !redraw_ && t - lastFrameMs_ < kMinFrameMs)) return;
+  const term::Frame frame = term::frameOf(video);
+  std::string out;
+  writer_.render(frame, blink, out);
+  if (!out.empty()) tty_->write(out);
+  redraw_ = false;
+  shownChange_ = video.changeCount();
+  shownBlinkVisible_ = blink;
+  shownHasBlink_ = frame.hasBlinkingCells();
+  lastFrameMs_ = t;
+}
+
+int TerminalDisplay::waitLimitMs() const {
+  const std::uint64_t t = nowMs();
+  std::uint64_t limit = kTickMs;
+  if (shownHasBlink_) limit = std::min(limit, kBlinkMs - t % kBlinkMs);
+  if (const auto deadline = parser_.deadline())
+    limit = std::min(limit, *deadline > t ? *deadline - t : 0);
+  return static_cast<int>(limit);
+}
+
+void TerminalDisplay::pump(Machine* machine, int timeoutMs) {
+  if (hungUp_) {
+    if (timeoutMs > 0) ::usleep(static_cast<useconds_t>(timeoutMs) * 1000);
+    return;
+  }
+  pollfd fds[2] = {{tty_->fd(), POLLIN, 0}, {tty_->wakeFd(), POLLIN, 0}};
+  const int ready = ::poll(fds, 2, timeoutMs);
+  std::vector<term::InputEvent> events;
+  bool lost = false;
+  if (ready > 0) {
+    if (fds[1].revents != 0) tty_->drainWake();
+    if (fds[0].revents & POLLIN) {
+      char buffer[4096];
+      const ssize_t n = ::read(tty_->fd(), buffer, sizeof buffer);
+      if (n > 0)
+        parser_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), nowMs(), events);
+      else if (n == 0 || (errno != EINTR && errno != EAGAIN))
+        lost = true;
+    } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+      lost = true;
+    }
+  }
+  parser_.expire(nowMs(), events);
+  handle(machine, events);
+  if (lost) {
+    // The terminal hung up. The default course is SIGHUP's; if that is ignored (nohup), the
+    // program goes on without a keyboard.
+    hungUp_ = true;
+    ::raise(SIGHUP);
+  }
+}
+
+void TerminalDisplay::handle(Machine* machine, const std::vector<term::InputEvent>& events) {
+  for (const term::InputEvent& e : events) {
+    switch (e.kind) {
+      case term::InputEvent::Kind::Key: {
+        if (const int sig = term::signalFor(e.key)) {
+          ::raise(sig);
+          break;
+        }
+        const auto key = term::toPcKeystroke(e.key);
+        if (key && machine != nullptr) machine->deliverKeystroke(*key);
+        break;
+      }
+      case term::InputEvent::Kind::KittyFlags:
+        if (probing_ && !kitty_) {
+          kitty_ = true;
+          tty_->write(kKittyPush);
+          updateModes();
+        }
+        break;
+      case term::InputEvent::Kind::DeviceAttributes:
+        if (probing_) {
+          probing_ = false;
+          if (!kitty_ && !caps_.linuxConsole) {
+            modifyOtherKeys_ = true;
+            tty_->write(kModifyOtherKeysOn);
+            updateModes();
+          }
+        }
+        break;
+    }
+  }
+}
+
+void TerminalDisplay::poll(Machine& machine, PollReason reason) {
+  pump(&machine, 0);
+  show(machine, reason != PollReason::Test && reason != PollReason::Other);
+}
+
+void TerminalDisplay::waitForInput(Machine& machine) {
+  show(machine, true);
+  pump(&machine, waitLimitMs());
+}
+
+void TerminalDisplay::delay(Machine& machine, int ms) {
+  show(machine, true);
+  const std::uint64_t end = nowMs() + static_cast<std::uint64_t>(std::max(ms, 0));
+  for (std::uint64_t t = nowMs(); t < end; t = nowMs()) {
+    pump(&machine, static_cast<int>(std::min<std::uint64_t>(
+                       static_cast<std::uint64_t>(std::max(waitLimitMs(), 1)), end - t)));
+    show(machine, false);
+  }
+}
+
+void TerminalDisplay::bell() { tty_->write("\a"); }
+
+void TerminalDisplay::finish(Machine& machine, int) {
+  if (finished_) return;
+  finished_ = true;
+  show(machine, true);
+  const term::Frame last = term::frameOf(machine.video);
+  handBack(&last);
+}
+
+void TerminalDisplay::handBack(const term::Frame* last) {
+  // Answers still on their way would reach the shell as garbage: give the terminal a moment.
+  const std::uint64_t until = nowMs() + kAnswerGraceMs;
+  for (std::uint64_t t = nowMs(); probing_ && !hungUp_ && t < until; t = nowMs())
+    pump(nullptr, static_cast<int>(until - t));
+  if (last == nullptr || !last->cursorShown() || tooSmall_) tty_->write(kBelowScreen);
+  tty_->end();
+}
+
+std::unique_ptr<Display> makeTerminalDisplay(const MachineSettings& settings) {
+  std::string error;
+  std::unique_ptr<TerminalDisplay> display = TerminalDisplay::open(settings, error);
+  if (!display) {
+    std::fprintf(stderr, "No terminal for the display (%s); running without a screen.\n",
+                 error.c_str());
+    return nullptr;
+  }
+  return display;
+}
+
+}  // namespace pc

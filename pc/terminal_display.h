@@ -1,0 +1,92 @@
+// The terminal display: the visible video page on a real terminal, keys from its keyboard.
+//
+// Output goes through FrameWriter (only what changed, one write() per frame) into the
+// top-left 80 x 25 cells; there is no alternate screen, so what a program leaves on the screen
+// stays above the shell's prompt. Blinking cells blink at the VGA's rate (a change every
+// 32 frames at 70 Hz, about 457 ms). A terminal smaller than 80 x 25 shows a notice instead
+// until it is large enough; the program goes on meanwhile.
+//
+// Input: at start the display enables metaSendsEscape (saving its old value) and asks the
+// terminal whether it speaks the kitty keyboard protocol (CSI ? u, followed by a device
+// attributes request that every terminal answers). If it does, the display pushes the flag
+// "disambiguate escape codes"; otherwise, except on the Linux console, it sets xterm's
+// modifyOtherKeys to 1. All of it is undone when the terminal is handed back. Keys become PC
+// keystrokes through the table in terminal_keymap.h and reach the program through the
+// keyboard interrupt (Machine::deliverKeystroke), also while it waits in delay().
+//
+// Time: nowMs() is real time since the display started. waitForInput() blocks at most until
+// the next timer tick is due (about 55 ms), the next blink change or the end of the escape
+// delay, so the machine's timer handlers keep running while the program waits.
+//
+// The end: finish() shows the last frame and leaves the terminal's cursor where the program's
+// cursor is, visible; when the program's cursor is hidden (or off the screen), it goes to the
+// start of the line below the 80 x 25 area, so the prompt does not overwrite the screen. Then
+// the modes are switched off, the user's terminal settings come back and typed-ahead input is
+// discarded. The same hand-back happens on signals (see terminal_tty.h) and in the destructor.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pc/display.h"
+#include "pc/terminal_caps.h"
+#include "pc/terminal_input.h"
+#include "pc/terminal_output.h"
+#include "pc/terminal_tty.h"
+
+namespace pc {
+
+struct MachineSettings;
+
+class TerminalDisplay final : public Display {
+ public:
+  // nullptr (and the reason in error) when there is no usable terminal.
+  static std::unique_ptr<TerminalDisplay> open(const MachineSettings& settings, std::string& error);
+  ~TerminalDisplay() override;
+
+  std::uint64_t nowMs() const override;
+  void poll(Machine& machine, PollReason reason) override;
+  void waitForInput(Machine& machine) override;
+  void delay(Machine& machine, int ms) override;
+  void bell() override;
+  void finish(Machine& machine, int exitCode) override;
+
+ private:
+  TerminalDisplay(std::unique_ptr<term::TtySession> tty, term::TerminalCaps caps, int escapeDelayMs);
+
+  // Waits at most timeoutMs for input or a signal's request, then delivers what arrived.
+  void pump(Machine* machine, int timeoutMs);
+  void handle(Machine* machine, const std::vector<term::InputEvent>& events);
+  // Draws the visible page if anything changed; `now` false lets it skip frames that come
+  // faster than the terminal can show them.
+  void show(Machine& machine, bool now);
+  void checkSize();
+  void updateModes();
+  int waitLimitMs() const;
+  void handBack(const term::Frame* last);
+
+  std::unique_ptr<term::TtySession> tty_;
+  term::TerminalCaps caps_;
+  term::InputParser parser_;
+  term::FrameWriter writer_;
+  std::chrono::steady_clock::time_point start_;
+
+  std::uint64_t shownChange_ = ~std::uint64_t{0};
+  bool shownBlinkVisible_ = true;
+  bool shownHasBlink_ = false;
+  std::uint64_t lastFrameMs_ = 0;
+  bool redraw_ = true;
+  bool tooSmall_ = false;
+  bool hungUp_ = false;
+  int columns_ = 0, rows_ = 0;
+
+  bool probing_ = true;  // the device attributes answer has not come yet
+  bool kitty_ = false;
+  bool modifyOtherKeys_ = false;
+  bool finished_ = false;
+};
+
+}  // namespace pc

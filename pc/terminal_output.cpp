@@ -1,0 +1,200 @@
+#include "pc/terminal_output.h"
+
+#include "pc/cp437.h"
+
+namespace pc::term {
+
+namespace {
+
+// Rewriting unchanged cells is only worth it over short stretches.
+constexpr int kMaxGapRewrite = 6;
+
+void appendNumber(std::string& out, int n) { out += std::to_string(n); }
+
+std::string csi(int n, char final, bool omitOne) {
+  std::string s = "\x1b[";
+  if (!(omitOne && n == 1)) appendNumber(s, n);
+  s += final;
+  return s;
+}
+
+std::string cursorPosition(int row, int column) {
+  std::string s = "\x1b[";
+  if (row != 0 || column != 0) appendNumber(s, row + 1);
+  if (column != 0) {
+    s += ';';
+    appendNumber(s, column + 1);
+  }
+  s += 'H';
+  return s;
+}
+
+std::string vertical(int from, int to) {
+  if (to > from) {
+    const int n = to - from;
+    return n <= 3 ? std::string(static_cast<std::size_t>(n), '\n') : csi(n, 'B', true);
+  }
+  if (to < from) {
+    const int n = from - to;
+    return n == 1 ? std::string("\x1bM") : csi(n, 'A', true);
+  }
+  return {};
+}
+
+void keepShorter(std::string& best, std::string candidate) {
+  if (candidate.size() < best.size()) best = std::move(candidate);
+}
+
+}  // namespace
+
+bool Frame::hasBlinkingCells() const {
+  for (Cell c : cells)
+    if (cellAttr(c) & 0x80) return true;
+  return false;
+}
+
+Frame frameOf(const Video& video) {
+  Frame f;
+  const int page = video.activePage();
+  f.cells = video.page(page);
+  const CursorPosition pos = video.cursorPosition(page);
+  f.cursorRow = pos.row;
+  f.cursorColumn = pos.column;
+  const CursorShape shape = video.cursorShape();
+  f.cursorVisible = shape.visible();
+  const int start = shape.startLine & 0x1F, end = shape.endLine & 0x1F;
+  f.cursorStyle = (start > end || end - start >= 2) ? CursorStyle::Block : CursorStyle::Underline;
+  return f;
+}
+
+ShownCell showCell(Cell cell, bool blinkVisible) {
+  const std::uint8_t attr = cellAttr(cell);
+  ShownCell s;
+  s.glyph = cp437ToUnicode(cellChar(cell));
+  if ((attr & 0x80) && !blinkVisible) s.glyph = U' ';
+  s.background = static_cast<std::uint8_t>((attr >> 4) & 7);
+  s.foreground = (s.glyph == U' ' || s.glyph == U'\u00A0') ? std::int8_t{-1}
+                                                            : static_cast<std::int8_t>(attr & 0x0F);
+  return s;
+}
+
+void FrameWriter::invalidate() {
+  screenKnown_ = false;
+  row_ = column_ = -1;
+  pendingWrap_ = false;
+  foreground_ = background_ = bold_ = -1;
+  cursorShown_ = cursorStyle_ = -1;
+}
+
+bool FrameWriter::rewriteGap(int row, int column, std::string& gap) const {
+  if (!screenKnown_ || pendingWrap_ || row != row_ || column <= column_ ||
+      column - column_ > kMaxGapRewrite)
+    return false;
+  gap.clear();
+  for (int c = column_; c < column; ++c) {
+    const ShownCell& cell = shown_[static_cast<std::size_t>(row * kColumns + c)];
+    if (cell.background != background_) return false;
+    if (cell.foreground >= 0 && cell.foreground != foreground_) return false;
+    appendUtf8(gap, cell.glyph);
+  }
+  return true;
+}
+
+void FrameWriter::moveTo(int row, int column, std::string& out) {
+  if (!pendingWrap_ && row == row_ && column == column_) return;
+  std::string best = cursorPosition(row, column);
+  if (row_ >= 0 && column_ >= 0) {
+    // From the start of the target row: CR, then forward.
+    std::string fromStart = "\r" + vertical(row_, row);
+    if (column > 0) fromStart += csi(column, 'C', true);
+    keepShorter(best, std::move(fromStart));
+    if (!pendingWrap_) {
+      std::string v = vertical(row_, row);
+      std::string horizontal;
+      if (column > column_) {
+        horizontal = csi(column - column_, 'C', true);
+        std::string gap;
+        if (v.empty() && rewriteGap(row, column, gap)) keepShorter(horizontal, std::move(gap));
+      } else if (column < column_) {
+        const int n = column_ - column;
+        horizontal = n <= 3 ? std::string(static_cast<std::size_t>(n), '\b') : csi(n, 'D', true);
+      }
+      keepShorter(horizontal, csi(column + 1, 'G', true));
+      if (column == column_) horizontal.clear();
+      keepShorter(best, v + horizontal);
+    }
+  }
+  out += best;
+  row_ = row;
+  column_ = column;
+  pendingWrap_ = false;
+}
+
+void FrameWriter::setColours(const ShownCell& cell, std::string& out) {
+  std::string params;
+  const auto add = [&params](int n) {
+    if (!params.empty()) params += ';';
+    appendNumber(params, n);
+  };
+  if (cell.foreground >= 0 && cell.foreground != foreground_) {
+    const int fg = cell.foreground;
+    if (options_.brightForegrounds) {
+      add(((fg & 8) ? 90 : 30) + ansiColour(fg & 7));
+    } else {
+      const int bold = (fg & 8) ? 1 : 0;
+      if (bold != bold_) {
+        add(bold ? 1 : 22);
+        bold_ = bold;
+      }
+      if (foreground_ < 0 || (foreground_ & 7) != (fg & 7)) add(30 + ansiColour(fg & 7));
+    }
+    foreground_ = fg;
+  }
+  if (cell.background != background_) {
+    add(40 + ansiColour(cell.background));
+    background_ = cell.background;
+  }
+  if (!params.empty()) out += "\x1b[" + params + "m";
+}
+
+void FrameWriter::render(const Frame& frame, bool blinkVisible, std::string& out) {
+  const bool everything = !screenKnown_;
+  if (everything) {
+    out += "\x1b[0m\x1b[H\x1b[2J";
+    row_ = column_ = 0;
+    pendingWrap_ = false;
+    foreground_ = background_ = -1;
+    bold_ = 0;
+    screenKnown_ = true;
+  }
+  for (int i = 0; i < kCellsPerPage; ++i) {
+    const ShownCell want = showCell(frame.cells[static_cast<std::size_t>(i)], blinkVisible);
+    if (!everything && want == shown_[static_cast<std::size_t>(i)]) continue;
+    const int row = i / kColumns, column = i % kColumns;
+    moveTo(row, column, out);
+    setColours(want, out);
+    appendUtf8(out, want.glyph);
+    shown_[static_cast<std::size_t>(i)] = want;
+    if (column == kColumns - 1)
+      pendingWrap_ = true;
+    else
+      column_ = column + 1;
+  }
+  if (frame.cursorShown()) {
+    moveTo(frame.cursorRow, frame.cursorColumn, out);
+    const int style = static_cast<int>(frame.cursorStyle);
+    if (options_.cursorStyle && style != cursorStyle_) {
+      out += frame.cursorStyle == CursorStyle::Block ? "\x1b[1 q" : "\x1b[3 q";
+      cursorStyle_ = style;
+    }
+    if (cursorShown_ != 1) {
+      out += "\x1b[?25h";
+      cursorShown_ = 1;
+    }
+  } else if (cursorShown_ != 0) {
+    out += "\x1b[?25l";
+    cursorShown_ = 0;
+  }
+}
+
+}  // namespace pc::term
