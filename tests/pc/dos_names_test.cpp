@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ struct WildcardCase {
   std::string mask;
   std::string name;
   bool matches;
+  friend void PrintTo(const WildcardCase& c, std::ostream* os) {
+    *os << '"' << pc::cp437ToUtf8(c.mask) << "\" vs \"" << pc::cp437ToUtf8(c.name) << '"';
+  }
 };
 
 class Wildcard : public ::testing::TestWithParam<WildcardCase> {};
