@@ -68,7 +68,14 @@ bool makeParentDirectories(const std::string& path) {
   for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
        slash = path.find('/', slash + 1)) {
     const std::string directory = path.substr(0, slash);
-    if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (::mkdir(directory.c_str(), 0700) == 0) continue;
+    if (errno != EEXIST) return false;
+    struct stat st {};
+    if (::stat(directory.c_str(), &st) != 0) return false;
+    if (!S_ISDIR(st.st_mode)) {
+      errno = ENOTDIR;
+      return false;
+    }
   }
   return true;
 }

@@ -13,6 +13,12 @@ namespace {
 // The PC's timer runs at 1193182 / 65536 Hz, about 18.2 ticks a second.
 std::uint64_t ticksAt(std::uint64_t ms) { return ms * 1193182ULL / 65536ULL / 1000ULL; }
 
+// The source file's own name, so that a failure has the same address in every checkout.
+std::string_view baseName(std::string_view path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
 std::uint16_t stableHash16(std::string_view s) {
   std::uint32_t h = 2166136261u;
   for (unsigned char c : s) h = (h ^ c) * 16777619u;
@@ -161,7 +167,7 @@ void Machine::halt(int exitCode) {
 void Machine::runError(int code, std::source_location where) {
   if (errorCode_ == 0) {  // a failure inside the exit handler keeps the first error
     errorCode_ = code;
-    errorSegment_ = stableHash16(where.file_name());
+    errorSegment_ = stableHash16(baseName(where.file_name()));
     errorOffset_ = static_cast<std::uint16_t>(where.line());
   }
   halt(code);
