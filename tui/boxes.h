@@ -20,6 +20,8 @@ bool askYesNo(Screen& screen, std::string_view title, std::string_view question,
 // Zeilomat's variant: no help page; F1 opens the fixed help box.
 bool askYesNoFixedHelp(Screen& screen, std::string_view title, std::string_view question,
                        int textColour, int background, int frameColour, int frameStyle);
+// ESC, an empty field, a typed 0 and a typed value below low all return the default; only
+// the high bound limits typing. The buffer holds six digits (one more than the field shows).
 std::uint16_t inputNumber(Screen& screen, std::uint16_t low, std::uint16_t high,
                           std::uint16_t defaultValue, std::string_view title,
                           std::string_view prompt, std::uint8_t helpPage);

@@ -19,7 +19,11 @@ class HelpViewer {
   explicit HelpViewer(Screen& instance) : screen_(instance) {}
 
   // True when the file was read and has at least one page; otherwise false after a message.
+  // Markers beyond the 120th are not indexed. Loading again replaces the text held before.
   bool loadHelpFile(std::string_view fileName);
+  // Page 0 returns at once. A page the file does not have (every page when no file is
+  // loaded) shows the notice "Zu dieser Seite gibt es keinen Hilfetext." until ESC. The end
+  // of the loaded text ends a page like a marker: the viewer waits, then starts it again.
   void showHelp(std::uint8_t page);
   // Gives the text block back (program end).
   void release();

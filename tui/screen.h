@@ -70,6 +70,9 @@ class Screen {
   int saveCursorState();
   void restoreCursorState(int slot);
 
+  // Goes through the output window (positions relative to it; callers draw frames with the
+  // window at the whole screen). A title that would start left of column 1 starts there; a
+  // frame style other than 0, 1, 2 draws the blank border of style 0.
   void drawFrame(std::string_view title, int column, int row, int width, int height,
                  int foreground, int background, int frameStyle);
   // Cells of the area that lie off the screen are neither saved nor restored, and at most
@@ -80,6 +83,8 @@ class Screen {
                  int foreground, int background, int frameStyle);
   void closeWindow(int slot);
 
+  // Row 25 in black on light grey, text between "@" marks in red; the first 78 characters
+  // of the text (marks included) are used, so columns 79 and 80 stay blank.
   void writeHelpLine(std::string_view markedText);
 
   void scrollArea(int left, int top, int right, int bottom, int lines, std::uint8_t attr);
