@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -275,6 +276,27 @@ TEST_F(DosTest, RunningOutOfHandlesIsTooManyOpenFiles) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), dos::kTooManyOpenFiles);
+}
+
+TEST_F(DosTest, AWriteTheDiskTakesOnlyInPartIsAWriteError) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The file size limit makes the kernel take the first 50 bytes and refuse the rest, as
+    // a disk that fills up in the middle of a write does.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{50, 50};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(90);
+    pc::DosFile f;
+    if (dos.create("FULL.DAT", f) != 0) ::_exit(91);
+    const std::string hundred(100, 'r');
+    ::_exit(f.write(hundred.data(), hundred.size()));
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), dos::kDiskWriteError);
+  EXPECT_EQ(dir.read("FULL.DAT"), std::string(50, 'r'));  // the part the disk took
 }
 
 struct ErrnoCase {
