@@ -30,6 +30,14 @@ bool enterNewRecord(Workspace& ws, std::string_view status) {
                        table ? Black : White, 1, help::kSaveNewRecord);
 }
 
+// The ControlIndex is full (or the data file has run out of record numbers): the record is
+// not stored and the views stay as they were.
+bool storeRefused(Workspace& ws) {
+  tui::showMessage(ws.screen, " Achtung "_cp, "Kein Platz für weitere Datensätze !!! - Nicht gespeichert"_cp,
+                   Red, LightGrey, Black, 2, 0);
+  return false;
+}
+
 void drawTable(Workspace& ws) {
   ws.screen.setColors(White, Black);
   drawTableHeader(ws);
@@ -48,8 +56,9 @@ void appendNewRecord(Workspace& ws) {
                                "  @ESC@ Fertig "_cp
                          : pc::Text(" Datensatz anhängen   @ESC@ Fertig "_cp);
   const bool stored = enterNewRecord(ws, status) &&
-                      ws.dataSet.appendRecord(ws.form, ws.dataSet.currentPosition,
-                                              ws.dataSet.recordCount);
+                      (ws.dataSet.appendRecord(ws.form, ws.dataSet.currentPosition,
+                                               ws.dataSet.recordCount) ||
+                       storeRefused(ws));
   if (ws.modes.blockView) {
     showBlock(ws, ws.dataSet.currentPosition);
     showModeStatus(ws);
@@ -73,9 +82,12 @@ void insertNewRecord(Workspace& ws) {
   const pc::Text status = " Datensatz einfügen an Position "_cp +
                           tui::Screen::wordToText(ws.dataSet.currentPosition) + "  @ESC@ Fertig "_cp;
   const std::uint16_t position = ws.dataSet.currentPosition;
-  if (enterNewRecord(ws, status) &&
-      ws.dataSet.insertRecord(ws.form, ws.dataSet.currentPosition, ws.dataSet.recordCount))
-    openFoundGap(ws.found, position);
+  if (enterNewRecord(ws, status)) {
+    if (ws.dataSet.insertRecord(ws.form, ws.dataSet.currentPosition, ws.dataSet.recordCount))
+      openFoundGap(ws.found, position);
+    else
+      storeRefused(ws);
+  }
   if (ws.modes.blockView) {
     showBlock(ws, ws.dataSet.currentPosition);
     showModeStatus(ws);
