@@ -252,3 +252,21 @@ TEST(CellAccess, OffTheScreenReadsBlankAndIgnoresWrites) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InitScreen, FreesEverySlotAndFindsTheColourAdapter) {
+  tui_test::Tui t("");
+  const int state = t.screen.saveCursorState();
+  const int window = t.screen.openWindow("", 10, 5, 10, 2, 15, 1, 2);
+  ASSERT_TRUE(t.screen.stateSlotBusy(state));
+  ASSERT_TRUE(t.screen.windowSlotBusy(window));
+  t.screen.initScreen();
+  EXPECT_FALSE(t.screen.stateSlotBusy(state));
+  EXPECT_FALSE(t.screen.windowSlotBusy(window));
+  EXPECT_TRUE(t.screen.colourAdapter());
+  EXPECT_EQ(t.screen.saveCursorState(), 1);
+  EXPECT_EQ(t.screen.saveArea(1, 2, 3, 1), 1);
+}
+
+}  // namespace
