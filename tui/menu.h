@@ -36,7 +36,9 @@ struct MenuItem {
 };
 
 struct Menu {
-  static constexpr std::size_t kTitleCapacity = 15;
+  // Room for SPULWERK's longest title, "~E~instellungen  " with its two trailing blanks
+  // (17 characters); cutting it to 15 would drop the blanks from its marked stretch.
+  static constexpr std::size_t kTitleCapacity = 17;
   Text title;  // with its hot letter between "~" and its own trailing blanks ("~D~atei  ")
   std::uint8_t itemCount = 0;
   std::array<MenuItem, kMaxMenuItems + 1> items{};  // index 1..20; 0 unused
