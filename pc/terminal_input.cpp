@@ -296,11 +296,12 @@ InputParser::Match InputParser::parseCsi(std::size_t pos, bool atEnd) const {
   } else {
     while (i < buffer_.size() && buffer_[i] >= 0x20 && buffer_[i] <= 0x2F) ++i;
   }
-  if (i - pos >= kMaxSequence) return {Result::Invalid, i - pos, std::nullopt};
-  if (i >= buffer_.size()) return incompleteOr(i - pos);
+  if (i >= buffer_.size())
+    return i - pos >= kMaxSequence ? Match{Result::Invalid, i - pos, std::nullopt} : incompleteOr(i - pos);
   const char final = buffer_[i];
   if (!rxvtShift && (final < 0x40 || final > 0x7E)) return {Result::Invalid, i - pos, std::nullopt};
   const std::size_t length = i + 1 - pos;
+  if (length > kMaxSequence) return {Result::Complete, length, std::nullopt};
   const bool intermediates = !rxvtShift && i > paramEnd;
   const auto done = [&](std::optional<TermKey> key) {
     return Match{Result::Complete, length, key ? std::optional(keyEvent(*key)) : std::nullopt};

@@ -188,9 +188,7 @@ std::string Snapshot::dump() const {
                     std::to_string(cursorRow) + (cursorOn ? " on" : " off") + ", page " +
                     std::to_string(page) + "\n";
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    char number[8];
-    std::snprintf(number, sizeof number, "%2zu|", r + 1);
-    out += number + encode(rows[r]) + "|\n";
+    out += (r + 1 < 10 ? " " : "") + std::to_string(r + 1) + "|" + encode(rows[r]) + "|\n";
   }
   return out;
 }
