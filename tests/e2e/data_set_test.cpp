@@ -30,13 +30,13 @@ TEST(CreateDataSet, TheFirstFilmIsStoredTwiceAndTheControlFileNamesIt) {
 
   const auto& name = r.snap("name");
   EXPECT_TRUE(name.rowContains(10, " Neuer Datensatz erstellen ")) << name.dump();
-  EXPECT_EQ(name.text(20, 11, 30), "Bitte Datensatzname eingeben: ");
+  EXPECT_EQ(SCREEN_AT(name, 20, 11, "Bitte Datensatzname eingeben: "), "Bitte Datensatzname eingeben: ");
   EXPECT_EQ(name.attr(50, 11), 0x1F);
 
   const auto& form = r.snap("form");
-  EXPECT_EQ(form.text(1, 2, 14), " Titel .....: ");
+  EXPECT_EQ(SCREEN_AT(form, 1, 2, " Titel .....: "), " Titel .....: ");
   EXPECT_EQ(form.attr(15, 2), 0x1F);
-  EXPECT_EQ(form.text(1, 25, 22), " 1.Datensatz eingeben ");
+  EXPECT_EQ(SCREEN_AT(form, 1, 25, " 1.Datensatz eingeben "), " 1.Datensatz eingeben ");
 
   EXPECT_TRUE(r.snap("ask").rowContains(13, " Datensatz speichern ?  [J/N]"));
 
@@ -50,8 +50,8 @@ TEST(CreateDataSet, TheFirstFilmIsStoredTwiceAndTheControlFileNamesIt) {
   EXPECT_EQ(box.readFile("FILME.STR"), words({1, 1}));
 
   const auto& shown = r.snap("shown");
-  EXPECT_EQ(shown.text(15, 2, 8), "Der Pate");
-  EXPECT_EQ(shown.text(15, 3, 13), "The Godfather");
+  EXPECT_EQ(SCREEN_AT(shown, 15, 2, "Der Pate"), "Der Pate");
+  EXPECT_EQ(SCREEN_AT(shown, 15, 3, "The Godfather"), "The Godfather");
 }
 
 TEST(CreateDataSet, AnExistingNameIsRefused) {
@@ -84,12 +84,12 @@ TEST(LoadDataSet, TheTableShowsTheFilmsInControlFileOrder) {
   box.writeFile("FILME.STR", words({3, 3, 1, 2}));
   const auto r = box.run("spulwerk", {kLaunchArgument}, kToDesk + kLoadFirst + "<snap table>");
   const auto& s = r.snap("table");
-  EXPECT_EQ(s.text(1, 4, 6), "Film 3");
-  EXPECT_EQ(s.text(1, 5, 6), "Film 1");
-  EXPECT_EQ(s.text(1, 6, 6), "Film 2");
+  EXPECT_EQ(SCREEN_AT(s, 1, 4, "Film 3"), "Film 3");
+  EXPECT_EQ(SCREEN_AT(s, 1, 5, "Film 1"), "Film 1");
+  EXPECT_EQ(SCREEN_AT(s, 1, 6, "Film 2"), "Film 2");
   EXPECT_EQ(s.attr(1, 4), 0x3F);  // the cursor bar on line 1
   EXPECT_EQ(s.attr(1, 5), 0x0F);
-  EXPECT_EQ(s.text(1, 25, 11), " Lesen 1/3 ");
+  EXPECT_EQ(SCREEN_AT(s, 1, 25, " Lesen 1/3 "), " Lesen 1/3 ");
   EXPECT_EQ(box.readFile("FILME.STR"), words({3, 3, 1, 2}));
 }
 
@@ -111,8 +111,8 @@ TEST(LoadDataSet, AMissingOrEmptyControlFileIsRebuiltWithoutAMessage) {
     if (c.present) box.writeFile("FILME.STR", c.bytes);
     const auto r = box.run("spulwerk", {kLaunchArgument}, kToDesk + kLoadFirst + "<snap table>");
     const auto& s = r.snap("table");
-    EXPECT_EQ(s.text(1, 4, 6), "Film 1") << c.what << "\n" << s.dump();
-    EXPECT_EQ(s.text(1, 6, 6), "Film 3") << c.what;
+    EXPECT_EQ(SCREEN_AT(s, 1, 4, "Film 1"), "Film 1") << c.what << "\n" << s.dump();
+    EXPECT_EQ(SCREEN_AT(s, 1, 6, "Film 3"), "Film 3") << c.what;
     EXPECT_EQ(box.readFile("FILME.STR"), words({3, 1, 2, 3})) << c.what;
   }
 }
@@ -178,7 +178,9 @@ TEST(WriteFailures, AFailingWriteDuringAnInsertLosesNothingElse) {
     const int first = inserted ? 5 : 4;
     EXPECT_EQ(t.text(1, first, 6), "Film 1") << c.fault << "\n" << t.dump();
     EXPECT_EQ(t.text(1, first + 2, 6), "Film 3") << c.fault;
-    if (inserted) EXPECT_EQ(t.text(1, 4, 3), "Neu") << c.fault;
+    if (inserted) {
+      EXPECT_EQ(SCREEN_AT(t, 1, 4, "Neu"), "Neu") << c.fault;
+    }
     EXPECT_EQ(box.readFile("FILME.DAT").size() % 967, 0u) << c.fault;
   }
 }

@@ -48,3 +48,18 @@ inline std::vector<std::uint16_t> wordsOf(const std::string& bytes) {
 }
 
 }  // namespace fixtures
+
+namespace fixtures {
+
+// Number of characters of a UTF-8 text (what the screen log counts).
+inline int characters(const std::string& utf8) {
+  int n = 0;
+  for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+}  // namespace fixtures
+
+// The screen text at column/row as long as the expected text, for EXPECT_EQ against it.
+#define SCREEN_AT(snapshot, column, row, expected) \
+  (snapshot).text((column), (row), fixtures::characters(expected))

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "tests/e2e/fixtures.h"
 #include "tests/support/e2e.h"
 
 namespace {
@@ -20,26 +21,26 @@ TEST(MenuBar, AltDOpensTheDateiMenuWithTheFirstItemsHelpLine) {
   const auto r = box.run("spulwerk", {kLaunchArgument}, "<Enter> <Esc> <Alt-D> <snap open>");
   const auto& s = r.snap("open");
   // Bar: "  Datei    Bearbeiten ..." with the hot letters red; the open title is marked green.
-  EXPECT_EQ(s.text(3, 1, 5), "Datei");
+  EXPECT_EQ(SCREEN_AT(s, 3, 1, "Datei"), "Datei");
   EXPECT_EQ(s.attr(3, 1), 0x24);
   EXPECT_EQ(s.attr(4, 1), 0x20);
   // The pull-down: item 1 highlighted (black on green, its hot letter red on green).
-  EXPECT_EQ(s.text(3, 2, 1), "┌");
-  EXPECT_EQ(s.text(kCaptionColumn, 3, 5), "Laden");
+  EXPECT_EQ(SCREEN_AT(s, 3, 2, "┌"), "┌");
+  EXPECT_EQ(SCREEN_AT(s, kCaptionColumn, 3, "Laden"), "Laden");
   EXPECT_EQ(s.attr(kCaptionColumn, 3), 0x24);
   EXPECT_EQ(s.attr(kCaptionColumn + 1, 3), 0x20);
   EXPECT_EQ(s.attr(4, 3), 0x20);
   EXPECT_EQ(s.attr(37, 3), 0x20);
   EXPECT_EQ(s.attr(38, 3), 0x70);
   // Disabled items are dark grey without a red letter.
-  EXPECT_EQ(s.text(kCaptionColumn, 4, 7), "Löschen");
+  EXPECT_EQ(SCREEN_AT(s, kCaptionColumn, 4, "Löschen"), "Löschen");
   EXPECT_EQ(s.attr(kCaptionColumn + 3, 4), 0x78);
-  EXPECT_EQ(s.text(kCaptionColumn, 8, 31), "Programm beenden       Alt-X   ");
+  EXPECT_EQ(SCREEN_AT(s, kCaptionColumn, 8, "Programm beenden       Alt-X   "), "Programm beenden       Alt-X   ");
   EXPECT_EQ(s.attr(kCaptionColumn + 9, 8), 0x74);  // the red "b"
   // Row 25: the item's help text.
-  EXPECT_EQ(s.text(2, 25, 5), "Hilfe");
+  EXPECT_EQ(SCREEN_AT(s, 2, 25, "Hilfe"), "Hilfe");
   EXPECT_EQ(s.attr(2, 25), 0x74);
-  EXPECT_EQ(s.text(8, 25, 41), "│ Ein bestehender Datensatz wird geladen ");
+  EXPECT_EQ(SCREEN_AT(s, 8, 25, "│ Ein bestehender Datensatz wird geladen "), "│ Ein bestehender Datensatz wird geladen ");
   EXPECT_EQ(s.attr(10, 25), 0x70);
 }
 
@@ -68,7 +69,9 @@ TEST(MenuBar, WithoutADataSetOnlyLadenNeuerDatensatzAndBeendenCanBeChosen) {
     const auto& s = r.snap("after");
     const bool open = s.text(kCaptionColumn, 3, 5) == "Laden" && s.text(3, 2, 1) == "┌";
     EXPECT_EQ(open, c.menuStaysOpen) << c.keys << "\n" << s.dump();
-    if (c.seenText) EXPECT_NE(s.find(c.seenText).first, 0) << c.keys << "\n" << s.dump();
+    if (c.seenText) {
+      EXPECT_NE(s.find(c.seenText).first, 0) << c.keys << "\n" << s.dump();
+    }
   }
 }
 
@@ -77,8 +80,8 @@ TEST(MenuBar, AltZNeverOpensAMenu) {
   box.installRuntimeFiles();
   const auto r = box.run("spulwerk", {kLaunchArgument}, "<Enter> <Esc> <Alt-Z> <snap after>");
   const auto& s = r.snap("after");
-  EXPECT_EQ(s.text(1, 2, 3), "░░░");
-  EXPECT_EQ(s.text(1, 25, 21), " Kein Datensatz aktiv");
+  EXPECT_EQ(SCREEN_AT(s, 1, 2, "░░░"), "░░░");
+  EXPECT_EQ(SCREEN_AT(s, 1, 25, " Kein Datensatz aktiv"), " Kein Datensatz aktiv");
 }
 
 }  // namespace

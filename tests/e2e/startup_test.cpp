@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "tests/e2e/fixtures.h"
 #include "tests/support/e2e.h"
 
 namespace {
@@ -22,11 +23,11 @@ std::string shippedIntro(const Sandbox& box) {
 
 // The red " Fehler " frame of a refused start: double frame over columns 1..80, rows 1..h+2.
 void expectErrorFrame(const e2e::Snapshot& s, int height) {
-  EXPECT_EQ(s.text(1, 1, 1), "╔");
-  EXPECT_EQ(s.text(80, 1, 1), "╗");
+  EXPECT_EQ(SCREEN_AT(s, 1, 1, "╔"), "╔");
+  EXPECT_EQ(SCREEN_AT(s, 80, 1, "╗"), "╗");
   EXPECT_EQ(s.text(1, height + 2, 1), "╚");
   EXPECT_EQ(s.text(80, height + 2, 1), "╝");
-  EXPECT_EQ(s.text(36, 1, 8), " Fehler ");
+  EXPECT_EQ(SCREEN_AT(s, 36, 1, " Fehler "), " Fehler ");
   EXPECT_EQ(s.attr(1, 1), kGreyOnRed);
   EXPECT_EQ(s.attr(40, 2), kGreyOnRed);
 }
@@ -40,7 +41,7 @@ TEST(StartUp, RefusesAWrongOrMissingLaunchWord) {
     ASSERT_EQ(r.exitCode, 1) << r.last().dump();
     const auto& s = r.last();
     expectErrorFrame(s, 3);
-    EXPECT_EQ(s.text(10, 3, 56), " Videoverwaltungsprogramm <Spulwerk> mit SW.COM starten");
+    EXPECT_EQ(SCREEN_AT(s, 10, 3, " Videoverwaltungsprogramm <Spulwerk> mit SW.COM starten"), " Videoverwaltungsprogramm <Spulwerk> mit SW.COM starten");
     EXPECT_EQ(s.attr(10, 3), kWhiteOnRed);
     EXPECT_EQ(s.cursorColumn, 1);
     EXPECT_EQ(s.cursorRow, 6);
@@ -63,8 +64,8 @@ TEST(StartUp, NeedsTwoHundredFiftyThousandBytesOfFreeMemory) {
     ASSERT_EQ(r.exitCode, 1) << r.last().dump();
     const auto& s = r.last();
     expectErrorFrame(s, 4);
-    EXPECT_EQ(s.text(10, 3, 62), " Videoverwaltungsprogramm <Spulwerk> benötigt mind. 250 kByte");
-    EXPECT_EQ(s.text(10, 4, 58), "     freier DOS-Speicher. Es sind aber nur 244 kByte frei.");
+    EXPECT_EQ(SCREEN_AT(s, 10, 3, " Videoverwaltungsprogramm <Spulwerk> benötigt mind. 250 kByte"), " Videoverwaltungsprogramm <Spulwerk> benötigt mind. 250 kByte");
+    EXPECT_EQ(SCREEN_AT(s, 10, 4, "     freier DOS-Speicher. Es sind aber nur 244 kByte frei."), "     freier DOS-Speicher. Es sind aber nur 244 kByte frei.");
     EXPECT_EQ(s.attr(10, 4), kWhiteOnRed);
     EXPECT_EQ(s.cursorRow, 6);
   }
@@ -105,9 +106,9 @@ TEST(StartUp, AShortIntroFileShowsNothingAndDoesNotWait) {
   EXPECT_NE(first.find(" Hilfe von Spulwerk ").first, 0) << first.dump();
   EXPECT_EQ(first.find("XX").first, 0);
   const auto& s = r.last();
-  EXPECT_EQ(s.text(1, 2, 3), "░░░");
+  EXPECT_EQ(SCREEN_AT(s, 1, 2, "░░░"), "░░░");
   EXPECT_EQ(s.attr(1, 2), 0x07);
-  EXPECT_EQ(s.text(1, 25, 21), " Kein Datensatz aktiv");
+  EXPECT_EQ(SCREEN_AT(s, 1, 25, " Kein Datensatz aktiv"), " Kein Datensatz aktiv");
 }
 
 TEST(StartUp, AMissingHelpFileEndsWithItsMessageAndExitCodeOne) {
@@ -117,7 +118,7 @@ TEST(StartUp, AMissingHelpFileEndsWithItsMessageAndExitCodeOne) {
   ASSERT_EQ(r.exitCode, 1) << r.last().dump();
   const auto& s = r.snap("message");
   // "Hilfe-Datei nicht gefunden": 26 characters, so the text starts in column 29 of row 13.
-  EXPECT_EQ(s.text(29, 13, 26), "Hilfe-Datei nicht gefunden");
+  EXPECT_EQ(SCREEN_AT(s, 29, 13, "Hilfe-Datei nicht gefunden"), "Hilfe-Datei nicht gefunden");
   EXPECT_NE(s.row(12).find(" Achtung "), std::string::npos);
   EXPECT_EQ(s.attr(29, 13), kBlackOnGrey);
 }
@@ -131,8 +132,8 @@ TEST(Ending, AltXAsksFirstAndNKeepsTheProgramRunning) {
   EXPECT_TRUE(q.rowContains(13, "       Programm beenden ?          [J/N]")) << q.dump();
   EXPECT_TRUE(q.rowContains(25, "J Abfrage bejahen")) << q.dump();
   const auto& after = r.last();
-  EXPECT_EQ(after.text(1, 25, 21), " Kein Datensatz aktiv");
-  EXPECT_EQ(after.text(30, 13, 3), "░░░");
+  EXPECT_EQ(SCREEN_AT(after, 1, 25, " Kein Datensatz aktiv"), " Kein Datensatz aktiv");
+  EXPECT_EQ(SCREEN_AT(after, 30, 13, "░░░"), "░░░");
 }
 
 TEST(Ending, AltXAndJShowTheFarewellScreenAndEndWithZero) {
@@ -141,10 +142,10 @@ TEST(Ending, AltXAndJShowTheFarewellScreenAndEndWithZero) {
   const RunResult r = box.run("spulwerk", {kLaunchArgument}, "<Enter> <Esc> <Alt-X> j");
   ASSERT_EQ(r.exitCode, 0) << r.last().dump();
   const auto& s = r.last();
-  EXPECT_EQ(s.text(16, 3, 42), "Vielen Dank für die Benutzung von SPULWERK");
+  EXPECT_EQ(SCREEN_AT(s, 16, 3, "Vielen Dank für die Benutzung von SPULWERK"), "Vielen Dank für die Benutzung von SPULWERK");
   EXPECT_EQ(s.attr(16, 3), kBlackOnGrey);
-  EXPECT_EQ(s.text(1, 1, 1), "╔");
-  EXPECT_EQ(s.text(80, 5, 1), "╝");
+  EXPECT_EQ(SCREEN_AT(s, 1, 1, "╔"), "╔");
+  EXPECT_EQ(SCREEN_AT(s, 80, 5, "╝"), "╝");
   EXPECT_EQ(s.attr(1, 1), kBlackOnGrey);
   EXPECT_EQ(s.text(1, 6, 80), std::string(80, ' '));
   EXPECT_EQ(s.attr(1, 6), 0x0F);
