@@ -112,7 +112,9 @@ void end(Workspace& ws) {
   move.finish(true);
 }
 
-// Cursor left and right. The reading view keeps its status line; the found view rewrites it.
+// Cursor left and right. The page is drawn anew, and the bar goes back on the current line
+// so that the rule "the current entry is under the bar" holds after a layout change too. The
+// reading view keeps its status line; the found view rewrites it.
 void changeLayout(Workspace& ws, int step) {
   const int layout = ws.view.tableLayout + step;
   if (layout < 1 || layout > 3) return;
