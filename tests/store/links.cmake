@@ -1,0 +1,2 @@
+# The store tests run mkdataset (tools) and build data sets with it.
+add_dependencies(${target} mkdataset)
