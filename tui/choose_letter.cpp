@@ -22,9 +22,9 @@ int chooseLetter(Screen& screen, const ChoiceList& list, int column, int row, in
   const int state = screen.saveCursorState();
   screen.saveRow25();
   screen.writeHelpLine(
-      escAllowed
-          ? std::string_view(" @Hilfe@  │  @F1@ Hilfe  @Roter Buchstabe@ Auswählen   @ESC@ Abbruch"_cp)
-          : std::string_view(" @Hilfe@  │  @F1@ Hilfe  @Roter Buchstabe@ Auswählen"_cp));
+      escAllowed ? std::string_view(
+                       " @Hilfe@  │  @F1@ Hilfe  @Roter Buchstabe@ Auswählen   @ESC@ Abbruch"_cp)
+                 : std::string_view(" @Hilfe@  │  @F1@ Hilfe  @Roter Buchstabe@ Auswählen"_cp));
   screen.hideCursor();
 
   Text letters;

@@ -22,7 +22,8 @@ struct ChoiceList {
   std::array<Text, kItems + 1> items{};  // 0 unused
   void set(int index, std::string_view text) {
     if (index >= 1 && index <= kItems)
-      items[static_cast<std::size_t>(index)] = Text(text.substr(0, std::min(text.size(), kItemCapacity)));
+      items[static_cast<std::size_t>(index)] =
+          Text(text.substr(0, std::min(text.size(), kItemCapacity)));
   }
 };
 
@@ -54,7 +55,6 @@ inline constexpr int kHelp = 3;        // F1
 // choices are left in table.selected. At most 20 lines take part; a table buffer that is too
 // small shows nothing and still answers ESC, Tab, F1 and the done key.
 int chooseOptions(Screen& screen, OptionTable& table, int groupCount, int column, int row,
-                  int doneKey, bool allowUncheck, int foreground, int background,
-                  int markColour);
+                  int doneKey, bool allowUncheck, int foreground, int background, int markColour);
 
 }  // namespace tui

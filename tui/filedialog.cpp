@@ -1,5 +1,7 @@
 #include "tui/filedialog.h"
 
+#include <algorithm>
+
 #include "tui/directory_list.h"
 #include "tui/fieldeditor.h"
 #include "tui/file_list_view.h"
@@ -30,7 +32,10 @@ class FileDialog {
       slot_ = screen.openWindow(" Laden "_cp, 10, 3, 60, 19, colour::White, colour::LightGrey,
                                 1);
     screen.setColors(colour::Black, colour::LightGrey);
-    screen.writeAt(15, 21, colour::Black, colour::LightGrey, "Akt Verzeichnis: "_cp + mask);
+    // A mask too long for the row is cut at the screen's edge rather than wrapped below.
+    Text directoryLine = "Akt Verzeichnis: "_cp + mask;
+    directoryLine.resize(std::min<std::size_t>(directoryLine.size(), 80 - 15 + 1));
+    screen.writeAt(15, 21, colour::Black, colour::LightGrey, directoryLine);
     if (saveForm) {
       screen.writeAt(13, 3, colour::White, colour::LightGrey, "Datei speichern unter: "_cp);
       screen.writeAt(37, 3, colour::White, colour::Blue, "        ");

@@ -29,15 +29,11 @@ TEST(ChooseLetter, ReturnsTheItemOfTheTypedLetter) {
     bool escAllowed;
     int expected;
   } cases[] = {
-      {"l", true, 2},
-      {"L", false, 2},
-      {"f", true, 1},               // the first of two items with the same letter
-      {"F", true, 1},
-      {"ä", true, 3},
-      {"<Esc>", true, 0},
-      {"<Esc> l", false, 2},        // ESC is ignored when not allowed
-      {"<F1>", true, 255},
-      {"<F1>", false, 255},
+      {"l", true, 2},      {"L", false, 2},
+      {"f", true, 1},  // the first of two items with the same letter
+      {"F", true, 1},      {"ä", true, 3},
+      {"<Esc>", true, 0},  {"<Esc> l", false, 2},  // ESC is ignored when not allowed
+      {"<F1>", true, 255}, {"<F1>", false, 255},
   };
   for (const Case& c : cases) {
     Rig rig(c.keys);
@@ -66,10 +62,10 @@ TEST(ChooseLetter, DrawsTheItemsWithMarkedLettersAndItsHelpLine) {
   ASSERT_EQ(rig.moments.size(), 1u);
   const Moment& m = rig.moments[0];
   EXPECT_EQ(m.text(28, 7, 12), "  Filmname  ");
-  EXPECT_EQ(m.attr(30, 7), 0x74);   // "F" in the mark colour
+  EXPECT_EQ(m.attr(30, 7), 0x74);  // "F" in the mark colour
   EXPECT_EQ(m.attr(31, 7), 0x70);
   EXPECT_EQ(m.text(28, 9, 13), "  Filmlänge  ");
-  EXPECT_EQ(m.attr(35, 9), 0x74);   // "ä"
+  EXPECT_EQ(m.attr(35, 9), 0x74);  // "ä"
   EXPECT_EQ(m.text(28, 11, 13), "  ohne Marke ");
   EXPECT_EQ(m.text(1, 25, 67),
             " Hilfe  │  F1 Hilfe  Roter Buchstabe Auswählen   ESC Abbruch" + std::string(7, ' '));

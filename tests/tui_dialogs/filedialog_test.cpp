@@ -1,11 +1,12 @@
 // The file selection dialog: the list, scrolling, the save form's name field, and
 // findFileSize.
+#include "tui/filedialog.h"
+
 #include <gtest/gtest.h>
 
 #include "tests/tui_dialogs/rig.h"
 #include "tests/tui_dialogs/temp_directory.h"
 #include "tui/directory_list.h"
-#include "tui/filedialog.h"
 
 namespace dialogs_test {
 namespace {
@@ -140,6 +141,24 @@ TEST(FileDialog, LoadFormLayoutAndWhatItGivesBack) {
   for (int slot = 1; slot <= 5; ++slot) EXPECT_FALSE(rig.screen.windowSlotBusy(slot));
 }
 
+TEST(FileDialog, AMaskTooLongForTheRowIsCutAtTheScreensEdge) {
+  TempDirectory dir;
+  Rig rig("<Esc>");
+  rig.paintBackground();
+  const auto row22 = rig.screen.copyRow(22);
+  const std::string mask = "UNTERVERZEICHNIS\\" + std::string(60, 'X') + ".DAT";
+  EXPECT_EQ(tui::selectFileToLoad(rig.screen, mask, 0x3F, 0), "");
+  const Moment& m = rig.moments[0];
+  EXPECT_EQ(m.text(15, 21, 66), "Akt Verzeichnis: " + mask.substr(0, 49));
+  // Row 22 is still the frame's inner row, and beside the frame what was there before.
+  for (int c = 1; c <= 80; ++c) {
+    const std::string before = utf8(
+        std::string(1, static_cast<char>(pc::cellChar(row22[static_cast<std::size_t>(c - 1)]))));
+    const std::string expected = c == 10 || c == 70 ? "│" : (c > 10 && c < 70) ? " " : before;
+    EXPECT_EQ(m.text(c, 22, 1), expected) << c;
+  }
+}
+
 TEST(FileDialog, DirectoriesAreListedWithBackslashAndComeBackWithIt) {
   TempDirectory dir;
   dir.file("A.DAT");
@@ -239,7 +258,7 @@ TEST(FileDialogSave, TabSwitchesBetweenNameFieldAndList) {
   dir.file("B.DAT");
   struct Case {
     const char* keys;
-    int entry;         // 0: the typed name is expected
+    int entry;  // 0: the typed name is expected
     const char* typed;
   } cases[] = {
       {"<Tab> <Down> <Enter>", 2, ""},
@@ -318,13 +337,9 @@ TEST(FindFileSize, FindsFilesOnlyAndReportsTheirSize) {
     bool found;
     std::uint32_t size;
   } cases[] = {
-      {"DATEN.DAT", true, 1934},
-      {"daten.dat", true, 1934},
-      {"LEER.DAT", true, 0},
-      {"SUB\\TIEF.PRN", true, 515},
-      {"FEHLT.DAT", false, 77},  // not found: the size is left alone
-      {"SUB", false, 77},
-      {"*.DAT", false, 0},       // a wild card finds, but cannot be opened
+      {"DATEN.DAT", true, 1934},    {"daten.dat", true, 1934}, {"LEER.DAT", true, 0},
+      {"SUB\\TIEF.PRN", true, 515}, {"FEHLT.DAT", false, 77},  // not found: the size is left alone
+      {"SUB", false, 77},           {"*.DAT", false, 0},  // a wild card finds, but cannot be opened
   };
   for (const Case& c : cases) {
     std::uint32_t size = 77;

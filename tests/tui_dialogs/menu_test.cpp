@@ -1,8 +1,9 @@
 // The menu bar: preparing, drawing, pull-downs, highlighting and runMenu's keys.
+#include "tui/menu.h"
+
 #include <gtest/gtest.h>
 
 #include "tests/tui_dialogs/rig.h"
-#include "tui/menu.h"
 
 namespace dialogs_test {
 namespace {
@@ -69,8 +70,9 @@ TEST(MenuBar, DrawsTheBarWithRedHotLettersAndRecordsItsColumns) {
                                     "  Sortieren  " + "  Drucken  " + "  Einstellungen  " + "  ");
   EXPECT_EQ(bar.barHotLetters, "DBSOUE");
   const int columns[] = {0, 1, 10, 24, 38, 51, 62};
-  for (int m = 1; m <= 6; ++m) EXPECT_EQ(bar.menus[static_cast<std::size_t>(m)].barColumn, columns[m]);
-  EXPECT_EQ(rig.attr(3, 1), 0x74);   // D
+  for (int m = 1; m <= 6; ++m)
+    EXPECT_EQ(bar.menus[static_cast<std::size_t>(m)].barColumn, columns[m]);
+  EXPECT_EQ(rig.attr(3, 1), 0x74);  // D
   EXPECT_EQ(rig.attr(4, 1), 0x70);
   EXPECT_EQ(rig.attr(40, 1), 0x70);  // "S" of Sortieren is not the hot letter
   EXPECT_EQ(rig.attr(41, 1), 0x74);  // "o"
@@ -100,7 +102,7 @@ TEST(MenuBar, PullDownMarksTitleDrawsItemsAndHighlightsTheCurrentOne) {
   // Item 1 highlighted from column 4 to 20, the borders not.
   EXPECT_EQ(rig.attr(3, 3), 0x70);
   EXPECT_EQ(rig.attr(4, 3), 0x20);
-  EXPECT_EQ(rig.attr(5, 3), 0x24);   // red L on green
+  EXPECT_EQ(rig.attr(5, 3), 0x24);  // red L on green
   EXPECT_EQ(rig.attr(6, 3), 0x20);
   EXPECT_EQ(rig.attr(21, 3), 0x20);
   EXPECT_EQ(rig.attr(22, 3), 0x70);
@@ -115,7 +117,7 @@ TEST(MenuBar, PullDownMarksTitleDrawsItemsAndHighlightsTheCurrentOne) {
   tui::markItem(rig.screen, bar, 1, 1, false);
   tui::markItem(rig.screen, bar, 1, 4, true);
   EXPECT_EQ(rig.attr(4, 3), 0x70);
-  EXPECT_EQ(rig.attr(5, 6), 0x28);   // dark grey on green
+  EXPECT_EQ(rig.attr(5, 6), 0x28);  // dark grey on green
   EXPECT_EQ(rig.text(10, 25, 8), "Gesperrt");
 }
 
@@ -129,7 +131,8 @@ TEST(MenuBar, ClosingPullDownGivesBackTheScreen) {
   tui::markItem(rig.screen, bar, 2, bar.menus[2].currentItem, false);
   tui::closePullDown(rig.screen, bar, 2);
   const auto after = rig.cells();
-  for (int i = 0; i < 24 * 80; ++i) ASSERT_EQ(after[static_cast<std::size_t>(i)], before[static_cast<std::size_t>(i)]) << i;
+  for (int i = 0; i < 24 * 80; ++i)
+    ASSERT_EQ(after[static_cast<std::size_t>(i)], before[static_cast<std::size_t>(i)]) << i;
   EXPECT_EQ(bar.openSlot, 0);
   EXPECT_FALSE(rig.screen.windowSlotBusy(1));
 }
@@ -176,14 +179,14 @@ TEST(RunMenu, ReturnChoosesTheCurrentItemAndEscapeNothing) {
       {"<Down> <Enter>", pc::scan::alt('D'), {1, 2}},
       {"<Esc>", pc::scan::alt('D'), {0, 0}},
       {"<Down> <Esc>", pc::scan::alt('B'), {0, 0}},
-      {"<Up> <Enter>", pc::scan::alt('D'), {1, 5}},           // wraps to the last item
-      {"<Up> <Down> <Enter>", pc::scan::alt('D'), {1, 1}},    // and back to the first
-      {"<Left> <Enter>", pc::scan::alt('D'), {6, 1}},         // first menu -> last
-      {"<Right> <Enter>", pc::scan::alt('E'), {1, 1}},        // last menu -> first
+      {"<Up> <Enter>", pc::scan::alt('D'), {1, 5}},         // wraps to the last item
+      {"<Up> <Down> <Enter>", pc::scan::alt('D'), {1, 1}},  // and back to the first
+      {"<Left> <Enter>", pc::scan::alt('D'), {6, 1}},       // first menu -> last
+      {"<Right> <Enter>", pc::scan::alt('E'), {1, 1}},      // last menu -> first
       {"<Right> <Down> <Enter>", pc::scan::alt('D'), {2, 2}},
       {"g", pc::scan::alt('S'), {3, 1}},
       {"G", pc::scan::alt('S'), {3, 1}},
-      {"<Down> <Down> l", pc::scan::alt('D'), {1, 1}},        // the first of two "L" items
+      {"<Down> <Down> l", pc::scan::alt('D'), {1, 1}},  // the first of two "L" items
       {"L", pc::scan::alt('D'), {1, 1}},
       {"ä", pc::scan::alt('D'), {1, 5}},
       {"Ä", pc::scan::alt('D'), {1, 5}},
@@ -231,7 +234,8 @@ TEST(RunMenu, LeavesTheScreenAboveRow25AsItWas) {
   const auto before = rig.cells();
   run(rig, bar, pc::scan::alt('B'));
   const auto after = rig.cells();
-  for (int i = 0; i < 24 * 80; ++i) ASSERT_EQ(after[static_cast<std::size_t>(i)], before[static_cast<std::size_t>(i)]) << i;
+  for (int i = 0; i < 24 * 80; ++i)
+    ASSERT_EQ(after[static_cast<std::size_t>(i)], before[static_cast<std::size_t>(i)]) << i;
   for (int slot = 1; slot <= 5; ++slot) EXPECT_FALSE(rig.screen.windowSlotBusy(slot));
   EXPECT_EQ(rig.crt.window().right, 80);
   EXPECT_EQ(rig.crt.window().top, 1);

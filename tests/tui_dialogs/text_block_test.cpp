@@ -14,7 +14,8 @@ using tui::FormTables;
 FormTables blockOf(std::map<int, std::string> lines) {
   FormTables form;
   for (int i = 1; i <= FormTables::kLines; ++i)
-    form.layout[static_cast<std::size_t>(i)] = {13, static_cast<std::uint8_t>(i < 24 ? i + 1 : 24), 55};
+    form.layout[static_cast<std::size_t>(i)] = {13, static_cast<std::uint8_t>(i < 24 ? i + 1 : 24),
+                                                55};
   for (const auto& [k, text] : lines) form.lines[static_cast<std::size_t>(k)] = text;
   return form;
 }
