@@ -1,6 +1,6 @@
 // The block view's keys: cursor left and right step through the records, Pos1 and Ende jump
 // to the first and the last; up, down and the page keys do nothing here.
-#include "browse/help_pages.h"
+#include "tui/help_pages.h"
 #include "browse/shared_keys.h"
 #include "browse/view_keys.h"
 #include "browse/views.h"
@@ -45,7 +45,7 @@ void handleBlockKey(Workspace& ws, std::uint8_t helpPage) {
 
 }  // namespace
 
-void handleReadingBlockKey(Workspace& ws) { handleBlockKey(ws, help::kReadingBlock); }
-void handleFoundBlockKey(Workspace& ws) { handleBlockKey(ws, help::kFoundBlock); }
+void handleReadingBlockKey(Workspace& ws) { handleBlockKey(ws, tui::help::kReadingBlock); }
+void handleFoundBlockKey(Workspace& ws) { handleBlockKey(ws, tui::help::kFoundBlock); }
 
 }  // namespace browse

@@ -1,5 +1,5 @@
 // F3: the current record in the record form, stored over itself on yes.
-#include "browse/help_pages.h"
+#include "tui/help_pages.h"
 #include "browse/record_editing.h"
 #include "browse/record_form_edit.h"
 #include "browse/views.h"
@@ -44,7 +44,7 @@ void changeInTable(Workspace& ws) {
     writeStatusLine(ws, 0, 0, kChangeStatus);
   loadRecordForm(ws);
   editRecordForm(ws);
-  if (tui::askYesNo(ws.screen, "", kSaveQuestion, Red, LightGrey, Black, 1, help::kSaveChanges))
+  if (tui::askYesNo(ws.screen, "", kSaveQuestion, Red, LightGrey, Black, 1, tui::help::kSaveChanges))
     store(ws, entry);
   ws.screen.scrollArea(1, 2, 80, 24, 0, 0x0F);
   showModeStatus(ws);
@@ -66,7 +66,7 @@ void changeInReadingBlock(Workspace& ws) {
   editRecordForm(ws);
   showModeStatus(ws);
   if (tui::askYesNo(ws.screen, " Achtung !!! "_cp, kSaveQuestion, Black, LightGrey, White, 1,
-                    help::kSaveChanges))
+                    tui::help::kSaveChanges))
     store(ws, entry);
   showBlock(ws, entry);
 }
@@ -81,7 +81,7 @@ void changeInFoundBlock(Workspace& ws) {
   drawFormValues(ws);
   editRecordForm(ws);
   if (tui::askYesNo(ws.screen, " Achtung !!! "_cp, kSaveQuestion, Red, LightGrey, Black, 1,
-                    help::kSaveChanges))
+                    tui::help::kSaveChanges))
     store(ws, entry);
   showBlock(ws, entry);
 }

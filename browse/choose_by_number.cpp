@@ -1,6 +1,6 @@
 // F4: a record chosen by its number: a position in reading mode, a FoundList index in found
 // mode.
-#include "browse/help_pages.h"
+#include "tui/help_pages.h"
 #include "browse/record_editing.h"
 #include "browse/views.h"
 #include "pc/cp437.h"
@@ -16,7 +16,7 @@ void chooseByNumber(Workspace& ws) {
   const std::string_view prompt = ws.modes.blockView ? "Gewünschte Datensatznummer: "_cp.view()
                                                      : "Bitte Datensatznummer eingeben: "_cp.view();
   const std::uint16_t n =
-      tui::inputNumber(ws.screen, 1, highest, 0, " Zahl eingeben "_cp, prompt, help::kChooseByNumber);
+      tui::inputNumber(ws.screen, 1, highest, 0, " Zahl eingeben "_cp, prompt, tui::help::kChooseByNumber);
   if (n == 0 || n > highest) return;
   currentEntry(ws) = n;
   if (ws.modes.blockView) {

@@ -1,7 +1,7 @@
 // Entf: the current record leaves the shown order (it stays in NAME.DAT as a deleted record
 // until the data set is defragmented).
 #include "browse/found_list_sync.h"
-#include "browse/help_pages.h"
+#include "tui/help_pages.h"
 #include "browse/record_editing.h"
 #include "browse/views.h"
 #include "pc/cp437.h"
@@ -16,7 +16,7 @@ namespace {
 
 bool confirmDeletion(Workspace& ws) {
   return tui::askYesNo(ws.screen, " Achtung !!! "_cp, " Diesen Datensatz wirklichh löschen ?"_cp,
-                       Red, LightGrey, Black, 1, help::kDeleteRecord);
+                       Red, LightGrey, Black, 1, tui::help::kDeleteRecord);
 }
 
 void refuseLastRecord(Workspace& ws, std::uint8_t helpPage) {
@@ -29,7 +29,7 @@ void deleteInReadingMode(Workspace& ws) {
   store::DataSet& data = ws.dataSet;
   const std::uint16_t deleted = data.currentPosition;
   if (!data.deleteRecord(data.currentPosition, data.recordCount)) {
-    refuseLastRecord(ws, help::kLastRecord);
+    refuseLastRecord(ws, tui::help::kOnlyRecordLeft);
     return;
   }
   // A FoundList kept for F8 must go on naming the records it found.
@@ -70,7 +70,7 @@ void deleteInFoundMode(Workspace& ws) {
   store::DataSet& data = ws.dataSet;
   store::FoundList& found = ws.found;
   if (data.recordCount == 1) {
-    refuseLastRecord(ws, help::kLastRecordFound);
+    refuseLastRecord(ws, tui::help::kOnlyRecordLeftFound);
     return;
   }
   if (!confirmDeletion(ws)) return;

@@ -1,7 +1,7 @@
 // F7 and Einfg: a new record entered into the empty record form, appended behind the last one
 // or inserted at the current position on yes. Reading mode only.
 #include "browse/found_list_sync.h"
-#include "browse/help_pages.h"
+#include "tui/help_pages.h"
 #include "browse/record_editing.h"
 #include "browse/record_form_edit.h"
 #include "browse/views.h"
@@ -27,7 +27,7 @@ bool enterNewRecord(Workspace& ws, std::string_view status) {
   editRecordForm(ws);
   const bool table = !ws.modes.blockView;
   return tui::askYesNo(ws.screen, "", " Datensatz speichern ? "_cp, table ? Red : Black, LightGrey,
-                       table ? Black : White, 1, help::kSaveNewRecord);
+                       table ? Black : White, 1, tui::help::kSaveNewRecord);
 }
 
 // The ControlIndex is full (or the data file has run out of record numbers): the record is

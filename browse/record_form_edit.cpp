@@ -1,6 +1,6 @@
 #include "browse/record_form_edit.h"
 
-#include "browse/help_pages.h"
+#include "tui/help_pages.h"
 #include "store/film_record.h"
 #include "tui/fieldeditor.h"
 
@@ -22,7 +22,7 @@ void editRecordForm(Workspace& ws) {
     tui::editFields(ws.screen, ws.form, tui::FormTables::kLines, kEsc, tui::colour::White,
                     tui::colour::Blue, true, result, true);
     if (result != tui::edit_result::kHelp) return;
-    ws.screen.showHelp(help::kRecordForm);
+    ws.screen.showHelp(tui::help::kRecordForm);
   }
 }
 

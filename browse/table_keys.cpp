@@ -4,7 +4,7 @@
 // rows 4 to 23 by one line and reads just the one new record.
 #include <algorithm>
 
-#include "browse/help_pages.h"
+#include "tui/help_pages.h"
 #include "browse/shared_keys.h"
 #include "browse/view_keys.h"
 #include "browse/views.h"
@@ -152,7 +152,7 @@ void handleTableKey(Workspace& ws, std::uint8_t helpPage) {
 
 }  // namespace
 
-void handleReadingTableKey(Workspace& ws) { handleTableKey(ws, help::kReadingTable); }
-void handleFoundTableKey(Workspace& ws) { handleTableKey(ws, help::kFoundTable); }
+void handleReadingTableKey(Workspace& ws) { handleTableKey(ws, tui::help::kReadingTable); }
+void handleFoundTableKey(Workspace& ws) { handleTableKey(ws, tui::help::kFoundTable); }
 
 }  // namespace browse
