@@ -151,6 +151,17 @@ bool isPlainDosName(const pc::Text& name) {
   });
 }
 
+// Every change writes through at once, so a data set whose files cannot be written is refused
+// before anything of the open one is given up. A missing control file is fine: it is rebuilt.
+bool canBeWritten(App& app, const pc::Text& fileName) {
+  std::uint32_t size = 0;
+  if (!tui::findFileSize(app.machine.dos, fileName, size)) return true;
+  pc::DosFile file;
+  if (app.machine.dos.open(fileName, pc::OpenMode::ReadWrite, file) != pc::dos::kOk) return false;
+  file.close();
+  return true;
+}
+
 }  // namespace
 
 pc::Text dataSetNameOf(const pc::Text& fileName) {
@@ -188,6 +199,12 @@ bool selectDataSetFile(App& app, pc::Text& name, std::uint32_t& entries) {
   if (chosen.empty() || !tui::findFileSize(app.machine.dos, chosen, size)) return false;
   if (size == 0 || size % store::kRecordSize != 0) {
     tui::showMessage(app.screen, " Achtung "_cp, " Datei besitzt falsches Format "_cp, Black,
+                     LightGrey, White, 2, tui::help::kWrongFormat);
+    return false;
+  }
+  if (!canBeWritten(app, chosen) || !canBeWritten(app, dataSetNameOf(chosen) + ".STR"_cp)) {
+    tui::showMessage(app.screen, " Achtung "_cp,
+                     " Datensatz ist schreibgeschützt - kann nicht geöffnet werden "_cp, Black,
                      LightGrey, White, 2, tui::help::kWrongFormat);
     return false;
   }

@@ -1,0 +1,87 @@
+// The limits of a data set: 10000 entries, write-protected files, names DOS would refuse.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/e2e/fixtures.h"
+#include "tests/support/e2e.h"
+
+namespace {
+
+using e2e::kLaunchArgument;
+using e2e::Sandbox;
+using fixtures::words;
+
+const std::string kToDesk = "<Enter> <Esc> ";
+const std::string kToTable = kToDesk + "<Alt-D> l <Enter> <Esc> ";
+
+void makeFilms(const Sandbox& box, int n, const std::string& extra = "") {
+  const std::string command = std::string(SPULWERK_BIN_DIR) + "/mkdataset " + extra +
+                              " --synthetic " + std::to_string(n) + " " + box.path("FILME") +
+                              " > /dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+}
+
+TEST(DataSetLimits, AFullControlIndexRefusesAppendAndInsertAndKeepsTheFiles) {
+  for (const char* key : {"<F7>", "<Ins>"}) {
+    Sandbox box;
+    box.installRuntimeFiles();
+    makeFilms(box, 10000);
+    const std::string dat = box.readFile("FILME.DAT");
+    const std::string str = box.readFile("FILME.STR");
+    const auto r = box.run("spulwerk", {kLaunchArgument},
+                           kToTable + key + " Neu <Esc> j <snap refused> x <snap after>");
+    const auto& s = r.snap("refused");
+    EXPECT_NE(s.find("Kein Platz für weitere Datensätze").first, 0) << key << "\n" << s.dump();
+    EXPECT_EQ(box.readFile("FILME.DAT"), dat) << key;
+    EXPECT_EQ(box.readFile("FILME.STR"), str) << key;
+    EXPECT_NE(r.snap("after").row(25).find("/10000"), std::string::npos) << key;
+  }
+}
+
+TEST(DataSetLimits, ADataFileThatWouldNeedMoreThanTenThousandEntriesIsNotOpened) {
+  Sandbox box;
+  box.installRuntimeFiles();
+  makeFilms(box, 10001, "--no-control");
+  const std::string dat = box.readFile("FILME.DAT");
+  const auto r = box.run("spulwerk", {kLaunchArgument}, kToTable + "<snap refused> x <snap after>");
+  const auto& s = r.snap("refused");
+  EXPECT_NE(s.find("mehr als 10000").first, 0) << s.dump();
+  EXPECT_EQ(SCREEN_AT(r.snap("after"), 1, 25, " Kein Datensatz aktiv"), " Kein Datensatz aktiv")
+      << r.snap("after").dump();
+  EXPECT_FALSE(box.exists("FILME.STR"));
+  EXPECT_EQ(box.readFile("FILME.DAT"), dat);
+}
+
+TEST(DataSetLimits, AWriteProtectedDataSetIsRefusedWithAMessage) {
+  for (const char* file : {"FILME.DAT", "FILME.STR"}) {
+    Sandbox box;
+    box.installRuntimeFiles();
+    box.writeFile("FILME.DAT", fixtures::dataFile(3));
+    box.writeFile("FILME.STR", words({3, 1, 2, 3}));
+    ASSERT_EQ(::chmod(box.path(file).c_str(), 0444), 0);
+    const auto r = box.run("spulwerk", {kLaunchArgument},
+                           kToDesk + "<Alt-D> l <Enter> <snap refused> x <snap after>");
+    const auto& s = r.snap("refused");
+    EXPECT_NE(s.find("schreibgeschützt").first, 0) << file << "\n" << s.dump();
+    EXPECT_EQ(SCREEN_AT(r.snap("after"), 1, 25, " Kein Datensatz aktiv"), " Kein Datensatz aktiv");
+    EXPECT_EQ(box.readFile("FILME.DAT"), fixtures::dataFile(3));
+    EXPECT_EQ(box.readFile("FILME.STR"), words({3, 1, 2, 3}));
+  }
+}
+
+TEST(DataSetLimits, ANameDosWouldRefuseGivesTheNameMessage) {
+  for (const char* name : {"A*B", "..", "A:B", "A\\\\B"}) {
+    Sandbox box;
+    box.installRuntimeFiles();
+    const auto r = box.run("spulwerk", {kLaunchArgument},
+                           kToDesk + "<Alt-D> n \"" + name + "\" <Enter> <snap refused> x");
+    const auto& s = r.snap("refused");
+    EXPECT_NE(s.find("Fehler - Bitte anderer Name wählen").first, 0) << name << "\n" << s.dump();
+  }
+}
+
+}  // namespace
