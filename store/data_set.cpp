@@ -144,6 +144,11 @@ void DataSet::rewriteControlFile(std::uint16_t header) {
   writeControlFile(header, recordCount);
 }
 
+void DataSet::rewriteControlEntries() {
+  if (recordCount > indexCapacity()) machine_.runError(kRangeCheckError);
+  replaceControlFileWith(recordCount);
+}
+
 void DataSet::closeFiles() {
   if (controlFile.isOpen()) check(controlFile.file().close());
   if (dataFile.isOpen()) check(dataFile.file().close());

@@ -64,7 +64,7 @@ class DataSet {
   void readRecordAt(std::uint16_t position);
   void writeRecordAt(std::uint16_t position);
   // insert/append convert the form into the current record first. They refuse (false,
-  // nothing read, converted or written; the caller shows the message) when the ControlIndex
+  // nothing converted or written; the caller shows the message) when the ControlIndex
   // is full (kMaxEntries, or less when the block is smaller) or when the data file already
   // holds 65536 records, whose next number no control word could hold.
   // insertRecord takes a position 1..count + 1; count + 1 shows the new record last.
@@ -79,6 +79,9 @@ class DataSet {
   std::uint32_t dataRecordCount();
   // Writes NAME.STR anew: header word, then ControlIndex[1..recordCount] (atomic replace).
   void rewriteControlFile(std::uint16_t header);
+  // The same with the file's own header word carried over: for the commands that only
+  // rearrange or replace entries and leave the header alone (swapping, sorting, ...).
+  void rewriteControlEntries();
   // Closes whichever of the two files is open.
   void closeFiles();
 

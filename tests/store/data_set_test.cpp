@@ -270,4 +270,15 @@ TEST_F(DataSetTest, RewritingTheControlFileSetsTheHeaderAndEndsAfterTheLastEntry
   EXPECT_EQ(store::controlFileEntryCount(ds), 3u);
 }
 
+TEST_F(DataSetTest, RewritingTheEntriesAloneKeepsTheHeaderWord) {
+  store_test::writeDataSet(box, "FILME", numberedFilms(3), {11, 1, 2, 3});
+  auto open = store_test::openDataSet("FILME");
+  store::DataSet& ds = *open->dataSet;
+  ds.setEntry(1, 3);
+  ds.setEntry(3, 1);
+  ds.rewriteControlEntries();
+  EXPECT_EQ(controlWords(), (Words{11, 3, 2, 1}));
+  EXPECT_FALSE(box.exists("FILME.$ST"));
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // mkdataset, run as the build and the end-to-end tests run it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
