@@ -97,32 +97,33 @@ void onCrash(int sig, siginfo_t* info, void*) {
   }
 }
 
+// Sets raw mode and the display's modes up again and asks for a redraw.
+void resume(RestoreState& s, bool modes) {
+  const int savedErrno = errno;
+  ::tcsetattr(s.fd, TCSANOW, &s.raw);
+  if (modes) writeAll(s.fd, s.setup, s.setupLength);
+  s.resumed = 1;
+  errno = savedErrno;
+  wake(s);
+}
+
 void onStop(int sig) {
   RestoreState* s = gActiveTerminal.load();
-  if (s != nullptr) {
-    handBack(*s, true);
-    s->suspended = 1;
-  }
+  if (s != nullptr) handBack(*s, true);
   struct sigaction ours {};
   sigaction(sig, nullptr, &ours);
   signal(sig, SIG_DFL);
   unblock(sig);
-  raise(sig);  // stops here until SIGCONT
+  // Stops here until SIGCONT; in an orphaned process group the kernel does not stop at all.
+  // Either way the program goes on from here, so the terminal is set up again right away.
+  raise(sig);
   sigaction(sig, &ours, nullptr);
+  if (s != nullptr) resume(*s, true);
 }
 
+// Also after a SIGSTOP we did not see coming: the shell may have changed the settings.
 void onContinue(int) {
-  RestoreState* s = gActiveTerminal.load();
-  if (s == nullptr) return;
-  const int savedErrno = errno;
-  ::tcsetattr(s->fd, TCSANOW, &s->raw);
-  if (s->suspended) {
-    writeAll(s->fd, s->setup, s->setupLength);
-    s->suspended = 0;
-  }
-  s->resumed = 1;
-  errno = savedErrno;
-  wake(*s);
+  if (RestoreState* s = gActiveTerminal.load()) resume(*s, false);
 }
 
 void onResize(int) {

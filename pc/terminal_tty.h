@@ -6,9 +6,10 @@
 //
 // Signals: SIGINT, SIGTERM, SIGHUP, SIGQUIT and the crash signals (SIGSEGV, SIGBUS, SIGFPE,
 // SIGILL, SIGABRT) restore the terminal and then take their previous course (so a crash still
-// dumps core, and a sanitizer's handler still reports). SIGTSTP restores and stops; SIGCONT
-// sets raw mode and the display's modes up again and asks for a redraw; SIGWINCH asks for a
-// redraw. Signals the parent ignored stay ignored. Handlers wake the display's wait through a
+// dumps core, and a sanitizer's handler still reports). SIGTSTP restores and stops; on
+// continuing, raw mode and the display's modes are set up again and a redraw is asked for
+// (SIGCONT alone, after a SIGSTOP, sets raw mode again and asks for a redraw); SIGWINCH asks
+// for a redraw. Signals the parent ignored stay ignored. Handlers wake the display's wait through a
 // self-pipe and touch nothing but the plain RestoreState below.
 //
 // The one mutable global of the system lives here: a pointer to the active session's
@@ -43,7 +44,6 @@ struct RestoreState {
   bool installed[kMaxSignal]{};
   volatile sig_atomic_t resized = 0;
   volatile sig_atomic_t resumed = 0;
-  volatile sig_atomic_t suspended = 0;
 };
 
 class TtySession {

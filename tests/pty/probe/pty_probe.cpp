@@ -1,0 +1,68 @@
+// A tiny program on the terminal display, driven by the pseudo-terminal test: it draws a
+// screen and shows every key it reads. Keys with a meaning of their own:
+//   q  end with exit code 7           h  hide the cursor
+//   a  abort (SIGABRT)                 s  a null pointer write (SIGSEGV)
+//   d  a delay of 2 s, then show how many keys reached the buffer during it
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "pc/machine.h"
+#include "pc/terminal_display.h"
+
+namespace {
+
+std::string hex(int value) {
+  char text[4];
+  std::snprintf(text, sizeof text, "%02X", value & 0xFF);
+  return text;
+}
+
+void line(pc::Machine& machine, int row, const std::string& text, std::uint8_t attr = 0x07) {
+  std::string padded = text;
+  padded.resize(40, ' ');
+  machine.video.writeString(0, row, 0, padded, attr);
+}
+
+}  // namespace
+
+int main() {
+  pc::MachineSettings settings = pc::MachineSettings::fromEnvironment();
+  settings.display = pc::DisplayKind::Terminal;
+  pc::Machine machine(settings, {});
+  if (dynamic_cast<pc::TerminalDisplay*>(&machine.display()) == nullptr) {
+    std::fprintf(stderr, "probe: no terminal display\n");
+    return 3;
+  }
+  machine.video.writeString(0, 0, 0, "PROBE READY", 0x1E);
+  machine.video.writeString(0, 1, 0, "\xC9\xCD\xBB", 0x4F);
+  machine.video.writeString(0, 1, 10, "BLINK", 0x8A);
+  machine.video.setCursorShape(6, 7);
+  machine.video.setCursorPosition(0, 2, 4);
+  int count = 0;
+  for (;;) {
+    const std::uint8_t c = machine.readKey();
+    std::string shown = "KEY " + hex(c);
+    if (c == 0) shown += " " + hex(machine.readKey());
+    ++count;
+    line(machine, 3, shown);
+    line(machine, 4, "COUNT " + std::to_string(count));
+    switch (c) {
+      case 'q': machine.halt(7);
+      case 'h': machine.video.setCursorShape(0x20, 0x20); break;
+      case 'a': std::abort();
+      case 's': {
+        volatile int* nowhere = nullptr;
+        *nowhere = 1;
+        break;
+      }
+      case 'd':
+        line(machine, 5, "DELAYING");
+        machine.delay(2000);
+        line(machine, 5, "DELAY DONE, BUFFER " + std::to_string(machine.keyboardBuffer().size()));
+        break;
+      default: break;
+    }
+  }
+}

@@ -1,0 +1,451 @@
+// The terminal display on a real pseudo-terminal: a probe program runs under a tiny "shell" that
+// gives it the pty as its controlling terminal, in a foreground process group of its own (so
+// that job control works as in a real session). The test plays the terminal: it reads what the
+// display writes into a terminal model, answers its queries, sends key sequences and signals,
+// and checks what is shown and that the terminal settings come back.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/displays/vt_screen.h"
+#include "tests/support/e2e.h"
+
+extern char** environ;
+
+namespace {
+
+// Safety net only: every wait ends as soon as its condition holds.
+constexpr auto kPatience = std::chrono::seconds(20);
+
+struct Options {
+  int columns = 80, rows = 25;
+  bool kitty = false;              // answer the kitty keyboard query
+  bool answersAttributes = true;   // answer the device attributes request
+};
+
+bool sameSettings(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag;
+}
+
+class ProbeSession {
+ public:
+  explicit ProbeSession(Options options) : vt(options.columns, options.rows), options_(options) {
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(options.columns);
+    size.ws_row = static_cast<unsigned short>(options.rows);
+    if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
+      ADD_FAILURE() << "openpty: " << std::strerror(errno);
+      return;
+    }
+    ::fcntl(master_, F_SETFD, FD_CLOEXEC);
+    ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
+    ::tcgetattr(slave_, &original_);
+    start();
+  }
+
+  ~ProbeSession() {
+    if (shell_ > 0 && !ended_) {
+      ::kill(probe_, SIGKILL);
+      ::kill(shell_, SIGKILL);
+      int status;
+      ::waitpid(shell_, &status, 0);
+    }
+    if (master_ >= 0) ::close(master_);
+    if (slave_ >= 0) ::close(slave_);
+  }
+
+  void send(std::string_view bytes) {
+    ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+
+  // Reads the display's output until done() holds. False (and a failure) if it never does.
+  bool waitFor(const std::function<bool()>& done, const std::string& what) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        ADD_FAILURE() << "waited in vain for " << what << "\nscreen:\n" << screen();
+        return false;
+      }
+      readOutput(100);
+    }
+    return true;
+  }
+
+  bool waitForText(int row, int column, const std::string& text) {
+    int characters = 0;
+    for (unsigned char c : text) characters += (c & 0xC0) != 0x80;
+    return waitFor([&] { return vt.text(row, column, characters) == text; },
+                   "\"" + text + "\" at row " + std::to_string(row));
+  }
+
+  // Waits for the end; the exit code, or 128 + the signal that ended the probe.
+  int finish() {
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    for (;;) {
+      const pid_t done = ::waitpid(shell_, &status, WNOHANG);
+      if (done == shell_) break;
+      if (std::chrono::steady_clock::now() > deadline) {
+        ADD_FAILURE() << "the probe did not end";
+        return -1;
+      }
+      readOutput(20);
+    }
+    ended_ = true;
+    while (readOutput(50)) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  termios settings() const {
+    termios now{};
+    ::tcgetattr(slave_, &now);
+    return now;
+  }
+  const termios& original() const { return original_; }
+  bool restored() const { return sameSettings(settings(), original_); }
+  bool raw() const { return (settings().c_lflag & (ICANON | ECHO)) == 0; }
+
+  // Like a terminal window that is resized: what it shows afterwards is up to the redraw.
+  void resize(int columns, int rows) {
+    vt = testvt::VtScreen(columns, rows);
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = static_cast<unsigned short>(rows);
+    ::ioctl(master_, TIOCSWINSZ, &size);
+  }
+
+  char probeState() const {
+    std::ifstream stat("/proc/" + std::to_string(probe_) + "/stat");
+    std::string content((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t close = content.rfind(')');
+    return close == std::string::npos || close + 2 >= content.size() ? '?' : content[close + 2];
+  }
+
+  pid_t probe() const { return probe_; }
+  const std::string& output() const { return output_; }
+  std::string screen() const {
+    std::string s;
+    for (int r = 0; r < vt.rows(); ++r) s += vt.text(r, 0, vt.columns()) + "\n";
+    return s;
+  }
+
+  testvt::VtScreen vt;
+
+ private:
+  void start() {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e)
+      if (std::strncmp(*e, "PC_", 3) != 0 && std::strncmp(*e, "TERM=", 5) != 0 &&
+          std::strncmp(*e, "COLORTERM=", 10) != 0)
+        env.emplace_back(*e);
+    env.emplace_back("TERM=xterm-256color");
+    env.emplace_back("PC_ESC_DELAY=25");
+    env.emplace_back("PC_STATE=" + sandbox_.path("pc-state"));
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string program = PTY_PROBE;
+    char* argv[] = {program.data(), nullptr};
+
+    int pidPipe[2];
+    if (::pipe2(pidPipe, O_CLOEXEC) != 0) {
+      ADD_FAILURE() << "pipe";
+      return;
+    }
+    shell_ = ::fork();
+    if (shell_ == 0) {
+      // The "shell": a session with the pty as controlling terminal.
+      ::setsid();
+      ::ioctl(slave_, TIOCSCTTY, 0);
+      int go[2];
+      if (::pipe(go) != 0) ::_exit(120);
+      const pid_t probe = ::fork();
+      if (probe == 0) {
+        ::setpgid(0, 0);
+        char byte;
+        ::close(go[1]);
+        if (::read(go[0], &byte, 1) != 1) ::_exit(121);  // in the foreground now
+        ::dup2(slave_, 0);
+        ::dup2(slave_, 1);
+        ::dup2(slave_, 2);
+        ::execve(argv[0], argv, envp.data());
+        ::_exit(127);
+      }
+      ::setpgid(probe, probe);
+      ::tcsetpgrp(slave_, probe);
+      [[maybe_unused]] ssize_t n = ::write(go[1], "g", 1);
+      n = ::write(pidPipe[1], &probe, sizeof probe);
+      int status = 0;
+      while (::waitpid(probe, &status, 0) < 0 && errno == EINTR) {
+      }
+      ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+    }
+    ::close(pidPipe[1]);
+    if (::read(pidPipe[0], &probe_, sizeof probe_) != sizeof probe_) ADD_FAILURE() << "no probe";
+    ::close(pidPipe[0]);
+  }
+
+  // Reads what is there within timeoutMs; true when something came.
+  bool readOutput(int timeoutMs) {
+    pollfd fd{master_, POLLIN, 0};
+    if (::poll(&fd, 1, timeoutMs) <= 0 || !(fd.revents & POLLIN)) return false;
+    char buffer[8192];
+    const ssize_t n = ::read(master_, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    output_.append(buffer, static_cast<std::size_t>(n));
+    vt.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+    answerQueries();
+    return true;
+  }
+
+  void answerQueries() {
+    const std::size_t kittyQuery = output_.find("\x1b[?u", kittyAnswered_);
+    if (kittyQuery != std::string::npos) {
+      kittyAnswered_ = kittyQuery + 4;
+      if (options_.kitty) send("\x1b[?0u");
+    }
+    const std::size_t attributes = output_.find("\x1b[c", attributesAnswered_);
+    if (attributes != std::string::npos) {
+      attributesAnswered_ = attributes + 3;
+      if (options_.answersAttributes) send("\x1b[?62;22c");
+    }
+  }
+
+  Options options_;
+  e2e::Sandbox sandbox_;
+  int master_ = -1, slave_ = -1;
+  termios original_{};
+  pid_t shell_ = -1, probe_ = -1;
+  bool ended_ = false;
+  std::string output_;
+  std::size_t kittyAnswered_ = 0, attributesAnswered_ = 0;
+};
+
+bool contains(const std::string& haystack, std::string_view needle) {
+  return haystack.find(needle) != std::string::npos;
+}
+
+TEST(TerminalDisplayOnPty, DrawsThePageWithColoursAndGlyphs) {
+  ProbeSession p(Options{});
+  ASSERT_TRUE(p.waitForText(0, 0, "PROBE READY"));
+  EXPECT_EQ(p.vt.at(0, 0).fg, 11) << "yellow";
+  EXPECT_EQ(p.vt.at(0, 0).bg, 4) << "blue";
+  ASSERT_TRUE(p.waitForText(1, 0, "\u2554\u2550\u2557"));
+  EXPECT_EQ(p.vt.at(1, 0).fg, 15);
+  EXPECT_EQ(p.vt.at(1, 0).bg, 1) << "red";
+  EXPECT_TRUE(p.waitFor([&] { return p.vt.cursorRow() == 2 && p.vt.cursorColumn() == 4; },
+                        "the cursor at row 3, column 5"));
+  EXPECT_TRUE(p.vt.cursorVisible());
+  EXPECT_TRUE(p.raw());
+  // Blinking: the text goes and comes back.
+  EXPECT_TRUE(p.waitForText(1, 10, "     "));
+  EXPECT_TRUE(p.waitForText(1, 10, "BLINK"));
+  EXPECT_EQ(p.vt.at(1, 10).fg, 10) << "light green";
+  p.send("q");
+  EXPECT_EQ(p.finish(), 7);
+}
+
+TEST(TerminalDisplayOnPty, KeySequencesBecomePcKeystrokes) {
+  ProbeSession p(Options{});
+  ASSERT_TRUE(p.waitForText(0, 0, "PROBE READY"));
+  struct Case {
+    const char* bytes;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"\x1b[A", "KEY 00 48"},      {"\x1bOP", "KEY 00 3B"},    {"\x1bx", "KEY 00 2D"},
+      {"\x1b[1;5D", "KEY 00 73"},   {"\x1b[[B", "KEY 00 3C"},   {"\x1b[15~", "KEY 00 3F"},
+      {"\x1b[3~", "KEY 00 53"},     {"\x1b" "5", "KEY 00 3F"},  {"\x10", "KEY 00 72"},
+      {"\x1b[27;5;13~", "KEY 0A"},  {"\r", "KEY 0D"},           {"\x7f", "KEY 08"},
+      {"\x08", "KEY 7F"},           {"\x06", "KEY 06"},         {"b", "KEY 62"},
+      {"\xc3\xa4", "KEY 84"},       {"\x1b[99~\xc3\x9f", "KEY E1"},
+  };
+  int count = 0;
+  for (const Case& c : cases) {
+    p.send(c.bytes);
+    ++count;
+    ASSERT_TRUE(p.waitForText(4, 0, "COUNT " + std::to_string(count) + " ")) << c.shown;
+    EXPECT_EQ(p.vt.text(3, 0, 10), std::string(c.shown) + std::string(10 - std::strlen(c.shown), ' '))
+        << "sent " << testing::PrintToString(std::string(c.bytes));
+  }
+  p.send("\x1b");  // alone: Esc once the escape delay has passed
+  ASSERT_TRUE(p.waitForText(4, 0, "COUNT " + std::to_string(count + 1) + " "));
+  EXPECT_EQ(p.vt.text(3, 0, 6), "KEY 1B");
+  p.send("q");
+  EXPECT_EQ(p.finish(), 7);
+}
+
+TEST(TerminalDisplayOnPty, NormalEndHandsTheTerminalBack) {
+  ProbeSession p(Options{});
+  ASSERT_TRUE(p.waitForText(0, 0, "PROBE READY"));
+  EXPECT_TRUE(p.waitFor([&] { return contains(p.output(), "\x1b[>4;1m"); },
+                        "modifyOtherKeys after the device attributes answer"));
+  EXPECT_FALSE(p.restored());
+  p.send("q");
+  EXPECT_EQ(p.finish(), 7);
+  EXPECT_TRUE(p.restored());
+  const std::string& out = p.output();
+  EXPECT_TRUE(contains(out, "\x1b[?1036s\x1b[?1036h"));
+  const std::size_t end = out.rfind("\x18");
+  ASSERT_NE(end, std::string::npos);
+  const std::string tail = out.substr(end);
+  EXPECT_TRUE(contains(tail, "\x1b[>4m")) << "modifyOtherKeys reset";
+  EXPECT_TRUE(contains(tail, "\x1b[?1036r")) << "metaSendsEscape back";
+  EXPECT_TRUE(contains(tail, "\x1b[0m"));
+  EXPECT_TRUE(contains(tail, "\x1b[?25h"));
+  EXPECT_FALSE(contains(tail, "\x1b[<u")) << "no kitty protocol was pushed";
+  // The screen stays, with the cursor where the program had it.
+  EXPECT_EQ(p.vt.text(0, 0, 11), "PROBE READY");
+  EXPECT_EQ(p.vt.cursorRow(), 2);
+  EXPECT_EQ(p.vt.cursorColumn(), 4);
+  EXPECT_TRUE(p.vt.cursorVisible());
+}
+
+TEST(TerminalDisplayOnPty, KittyProtocolIsPushedAndPopped) {
+  ProbeSession p(Options{.kitty = true});
+  ASSERT_TRUE(p.waitForText(0, 0, "PROBE READY"));
+  ASSERT_TRUE(p.waitFor([&] { return contains(p.output(), "\x1b[>1u"); }, "the kitty flags pushed"));
+  p.send("\x1b[97;3u");
+  ASSERT_TRUE(p.waitForText(3, 0, "KEY 00 1E"));
+  p.send("\x1b[27u");
+  ASSERT_TRUE(p.waitForText(3, 0, "KEY 1B   "));
+  p.send("\x1b[13;5u");
+  ASSERT_TRUE(p.waitForText(3, 0, "KEY 0A   "));
+  p.send("q");
+  EXPECT_EQ(p.finish(), 7);
+  EXPECT_TRUE(p.restored());
+  const std::string tail = p.output().substr(p.output().rfind("\x18"));
+  EXPECT_TRUE(contains(tail, "\x1b[<u"));
+  EXPECT_FALSE(contains(p.output(), "\x1b[>4;1m")) << "no modifyOtherKeys beside kitty";
+}
+
+TEST(TerminalDisplayOnPty, KittyCtrlCStillInterrupts) {
+  ProbeSession p(Options{.kitty = true});
+  ASSERT_TRUE(p.waitFor([&] { return contains(p.output(), "\x1b[>1u"); }, "the kitty flags pushed"));
+  p.send("\x1b[99;5u");
+  EXPECT_EQ(p.finish(), 128 + SIGINT);
+  EXPECT_TRUE(p.restored());
+}
+
+TEST(TerminalDisplayOnPty, SilentTerminalGetsNoModes) {
+  ProbeSession p(Options{.answersAttributes = false});
+  ASSERT_TRUE(p.waitForText(0, 0, "PROBE READY"));
+  p.send("\x1bOQ");
+  ASSERT_TRUE(p.waitForText(3, 0, "KEY 00 3C"));
+  p.send("q");
+  EXPECT_EQ(p.finish(), 7);
+  EXPECT_TRUE(p.restored());
+  EXPECT_FALSE(contains(p.output(), "\x1b[>4;1m"));
+  EXPECT_FALSE(contains(p.output(), "\x1b[>1u"));
+}
+
+TEST(TerminalDisplayOnPty, HiddenCursorEndsBelowTheScreen) {
+  ProbeSession p(Options{.columns = 80, .rows = 30});
+  ASSERT_TRUE(p.waitForText(0, 0, "PROBE READY"));
+  p.send("h");
+  ASSERT_TRUE(p.waitFor([&] { return !p.vt.cursorVisible(); }, "the cursor hidden"));
+  p.send("q");
+  EXPECT_EQ(p.finish(), 7);
+  EXPECT_EQ(p.vt.cursorRow(), 25) << "first line below the 80 x 25 area";
+  EXPECT_EQ(p.vt.cursorColumn(), 0);
+  EXPECT_TRUE(p.vt.cursorVisible());
+  EXPECT_EQ(p.vt.text(0, 0, 11), "PROBE READY");
+}
+
+TEST(TerminalDisplayOnPty, SignalsAndCrashesHandTheTerminalBack) {
+  struct Case {
+    const char* what;
+    std::function<void(ProbeSession&)> act;
+    int exitCode;  // 0: any abnormal end
+  };
+  const Case cases[] = {
+      {"SIGTERM", [](ProbeSession& p) { ::kill(p.probe(), SIGTERM); }, 128 + SIGTERM},
+      {"SIGHUP", [](ProbeSession& p) { ::kill(p.probe(), SIGHUP); }, 128 + SIGHUP},
+      {"Ctrl+C", [](ProbeSession& p) { p.send("\x03"); }, 128 + SIGINT},
+      {"Ctrl+\\", [](ProbeSession& p) { p.send("\x1c"); }, 128 + SIGQUIT},
+      {"abort", [](ProbeSession& p) { p.send("a"); }, 0},
+      {"null pointer", [](ProbeSession& p) { p.send("s"); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProbeSession p(Options{});
+    ASSERT_TRUE(p.waitForText(0, 0, "PROBE READY"));
+    ASSERT_TRUE(p.waitFor([&] { return contains(p.output(), "\x1b[>4;1m"); }, "modes set"));
+    c.act(p);
+    const int code = p.finish();
+    if (c.exitCode != 0)
+      EXPECT_EQ(code, c.exitCode);
+    else
+      EXPECT_NE(code, 0);
+    EXPECT_TRUE(p.restored());
+    const std::size_t can = p.output().rfind("\x18");
+    ASSERT_NE(can, std::string::npos);
+    EXPECT_TRUE(contains(p.output().substr(can), "\x1b[>4m"));
+    EXPECT_TRUE(contains(p.output().substr(can), "\x1b[?25h"));
+  }
+}
+
+TEST(TerminalDisplayOnPty, SuspendAndResume) {
+  ProbeSession p(Options{});
+  ASSERT_TRUE(p.waitForText(0, 0, "PROBE READY"));
+  ASSERT_TRUE(p.waitFor([&] { return contains(p.output(), "\x1b[>4;1m"); }, "modes set"));
+  p.send("\x1a");  // Ctrl+Z through the line discipline
+  ASSERT_TRUE(p.waitFor([&] { return p.probeState() == 'T'; }, "the probe stopped"));
+  EXPECT_TRUE(p.restored());
+  const std::size_t before = p.output().size();
+  ::kill(p.probe(), SIGCONT);
+  ASSERT_TRUE(p.waitFor([&] { return p.raw(); }, "raw mode again"));
+  ASSERT_TRUE(p.waitFor([&] { return contains(p.output().substr(before), "\x1b[2J"); }, "a redraw"));
+  EXPECT_TRUE(contains(p.output().substr(before), "\x1b[>4;1m")) << "modes set up again";
+  ASSERT_TRUE(p.waitForText(0, 0, "PROBE READY"));
+  p.send("x");
+  ASSERT_TRUE(p.waitForText(3, 0, "KEY 78"));
+  p.send("q");
+  EXPECT_EQ(p.finish(), 7);
+  EXPECT_TRUE(p.restored());
+}
+
+TEST(TerminalDisplayOnPty, SmallTerminalShowsANoticeUntilItGrows) {
+  ProbeSession p(Options{.columns = 60, .rows = 20});
+  ASSERT_TRUE(p.waitFor([&] { return contains(p.output(), "zu klein (60 \u00d7 20)"); }, "the notice"));
+  p.send("x");
+  const std::size_t noticeEnd = p.output().size();
+  p.resize(80, 25);
+  ASSERT_TRUE(p.waitFor([&] { return contains(p.output().substr(noticeEnd), "PROBE READY"); },
+                        "the page after growing"));
+  EXPECT_TRUE(p.waitForText(0, 0, "PROBE READY"));
+  EXPECT_TRUE(p.waitForText(3, 0, "KEY 78")) << "keys went on meanwhile";
+  p.send("q");
+  EXPECT_EQ(p.finish(), 7);
+  EXPECT_TRUE(p.restored());
+}
+
+TEST(TerminalDisplayOnPty, KeysTypedDuringADelayReachTheBuffer) {
+  ProbeSession p(Options{});
+  ASSERT_TRUE(p.waitForText(0, 0, "PROBE READY"));
+  p.send("d");
+  ASSERT_TRUE(p.waitForText(5, 0, "DELAYING"));
+  p.send("z");
+  ASSERT_TRUE(p.waitForText(5, 0, "DELAY DONE, BUFFER 1"));
+  ASSERT_TRUE(p.waitForText(3, 0, "KEY 7A"));
+  p.send("q");
+  EXPECT_EQ(p.finish(), 7);
+}
+
+}  // namespace
