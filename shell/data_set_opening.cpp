@@ -130,13 +130,11 @@ bool openDataSetFiles(App& app) {
 }
 
 // Editing until the editor ends with something other than F1 (which shows the page).
-int editWithHelp(App& app, int fieldCount, int exitKey, std::uint8_t helpPage,
-                 bool formattingKeys) {
+int editWithHelp(App& app, int fieldCount, int exitKey, std::uint8_t helpPage) {
   int result = 0;
   do {
     result = 0;
-    tui::editFields(app.screen, app.form, fieldCount, exitKey, White, Blue, true, result,
-                    formattingKeys);
+    tui::editFields(app.screen, app.form, fieldCount, exitKey, White, Blue, true, result);
     if (result == 2) app.help.showHelp(helpPage);
   } while (result == 2);
   return result;
@@ -233,7 +231,7 @@ bool askNewDataSetName(App& app, pc::Text& name) {
   app.form.layout[1] = {49, 11, 8};
   app.form.digitsOnly[1] = false;
   screen.normalCursor();
-  const int result = editWithHelp(app, 1, 27, tui::help::kNewDataSetName, false);
+  const int result = editWithHelp(app, 1, 27, tui::help::kNewDataSetName);
   screen.hideCursor();
   screen.closeWindow(slot);
   name = app.form.lines[1];
@@ -277,7 +275,7 @@ bool createDataSet(App& app) {
   for (int line = 1; line <= tui::FormTables::kLines; ++line) app.form.lines[line].clear();
   store::loadRecordFormTables(app.form);
   app.screen.normalCursor();
-  editWithHelp(app, tui::FormTables::kLines, 27, tui::help::kEntryFields, true);
+  editWithHelp(app, tui::FormTables::kLines, 27, tui::help::kEntryFields);
   app.screen.hideCursor();
 
   if (!tui::askYesNo(app.screen, ""_cp, " Datensatz speichern ? "_cp, Black, LightGrey, White, 1,
