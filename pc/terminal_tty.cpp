@@ -7,7 +7,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 namespace pc::term {
 
@@ -133,6 +138,12 @@ void onResize(int) {
   wake(*s);
 }
 
+// exit() without the display's finish (a stray exit call), and a sanitizer's report, which
+// ends the process with _exit: the terminal is handed back all the same.
+void handBackAtExit() {
+  if (RestoreState* s = gActiveTerminal.exchange(nullptr)) handBack(*s, true);
+}
+
 sigset_t handledSignals() {
   sigset_t set;
   sigemptyset(&set);
@@ -230,6 +241,12 @@ std::unique_ptr<TtySession> TtySession::open(std::string& error) {
     return nullptr;
   }
   session->ended_ = false;
+  // Registered once per process; it does nothing while no session is active.
+  static const bool atExitRegistered = std::atexit(handBackAtExit) == 0;
+  (void)atExitRegistered;
+#if defined(__SANITIZE_ADDRESS__)
+  __sanitizer_set_death_callback(handBackAtExit);
+#endif
   // An own stack for the crash handlers, so that a stack overflow still restores.
   session->altStack_.resize(std::max<std::size_t>(SIGSTKSZ, 64 * 1024));
   stack_t ours{};

@@ -9,7 +9,8 @@
 // dumps core, and a sanitizer's handler still reports). SIGTSTP restores and stops; on
 // continuing, raw mode and the display's modes are set up again and a redraw is asked for
 // (SIGCONT alone, after a SIGSTOP, sets raw mode again and asks for a redraw); SIGWINCH asks
-// for a redraw. Signals the parent ignored stay ignored. Handlers wake the display's wait through a
+// for a redraw. exit() without the display's finish and a sanitizer's report hand the
+// terminal back too. Signals the parent ignored stay ignored. Handlers wake the display's wait through a
 // self-pipe and touch nothing but the plain RestoreState below.
 //
 // The one mutable global of the system lives here: a pointer to the active session's

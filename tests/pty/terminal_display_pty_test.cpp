@@ -380,7 +380,7 @@ TEST(TerminalDisplayOnPty, SignalsAndCrashesHandTheTerminalBack) {
       {"Ctrl+C", [](ProbeSession& p) { p.send("\x03"); }, 128 + SIGINT},
       {"Ctrl+\\", [](ProbeSession& p) { p.send("\x1c"); }, 128 + SIGQUIT},
       {"abort", [](ProbeSession& p) { p.send("a"); }, 0},
-      {"null pointer", [](ProbeSession& p) { p.send("s"); }, 0},
+      {"segmentation fault", [](ProbeSession& p) { p.send("s"); }, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -399,6 +399,18 @@ TEST(TerminalDisplayOnPty, SignalsAndCrashesHandTheTerminalBack) {
     EXPECT_TRUE(contains(p.output().substr(can), "\x1b[>4m"));
     EXPECT_TRUE(contains(p.output().substr(can), "\x1b[?25h"));
   }
+}
+
+TEST(TerminalDisplayOnPty, SanitizerReportHandsTheTerminalBack) {
+#if !defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "only an AddressSanitizer build reports";
+#endif
+  ProbeSession p(Options{});
+  ASSERT_TRUE(p.waitForText(0, 0, "PROBE READY"));
+  p.send("o");
+  EXPECT_NE(p.finish(), 0);
+  EXPECT_TRUE(p.restored());
+  EXPECT_TRUE(contains(p.output(), "\x18\x1b[0m"));
 }
 
 TEST(TerminalDisplayOnPty, SuspendAndResume) {

@@ -1,8 +1,11 @@
 // A tiny program on the terminal display, driven by the pseudo-terminal test: it draws a
 // screen and shows every key it reads. Keys with a meaning of their own:
 //   q  end with exit code 7           h  hide the cursor
-//   a  abort (SIGABRT)                 s  a null pointer write (SIGSEGV)
+//   a  abort (SIGABRT)                 s  a write to a read-only page (SIGSEGV)
 //   d  a delay of 2 s, then show how many keys reached the buffer during it
+//   o  (AddressSanitizer builds only) a heap overflow
+#include <sys/mman.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -53,10 +56,19 @@ int main() {
       case 'h': machine.video.setCursorShape(0x20, 0x20); break;
       case 'a': std::abort();
       case 's': {
-        volatile int* nowhere = nullptr;
-        *nowhere = 1;
+        // A real fault, and no undefined behaviour a sanitizer would stop first.
+        void* page = ::mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (page != MAP_FAILED) *static_cast<volatile char*>(page) = 1;
         break;
       }
+#if defined(__SANITIZE_ADDRESS__)
+      case 'o': {  // a heap overflow, for AddressSanitizer to report
+        volatile char* bytes = new char[4];
+        bytes[static_cast<int>(machine.nowMs() % 1) + 4] = 1;
+        delete[] bytes;
+        break;
+      }
+#endif
       case 'd':
         line(machine, 5, "DELAYING");
         machine.delay(2000);
