@@ -255,7 +255,9 @@ std::unique_ptr<Display> makeTerminalDisplay(const MachineSettings& settings) {
   std::string error;
   std::unique_ptr<TerminalDisplay> display = TerminalDisplay::open(settings, error);
   if (!display) {
-    std::fprintf(stderr, "No terminal for the display (%s); running without a screen.\n",
+    std::fprintf(stderr,
+                 "No terminal for the display (%s): the program runs headless, without a "
+                 "screen or keyboard.\n",
                  error.c_str());
     return nullptr;
   }
