@@ -15,7 +15,7 @@ using namespace tui::colour;
 namespace {
 
 void tellFailure(App& app, std::string_view text) {
-  tui::showMessage(app.screen, " Fehler "_cp, text, Red, LightGrey, Black, 2, 0);
+  tui::showMessage(app.screen, " Fehler "_cp, text, Red, LightGrey, Black, 2, tui::help::kDeleteDataSet);
 }
 
 }  // namespace
@@ -32,12 +32,12 @@ void deleteDataSetFromDisk(App& app) {
       tui::Screen::upperCaseGerman(name) == tui::Screen::upperCaseGerman(app.dataSet.name)) {
     tui::showMessage(app.screen, " Achtung "_cp,
                      " Der geöffnete Datensatz kann nicht gelöscht werden "_cp, Black, LightGrey,
-                     White, 2, 0);
+                     White, 2, tui::help::kDeleteDataSet);
     return;
   }
   if (!tui::askYesNo(app.screen, " Achtung "_cp,
                      "Datensatz "_cp + name + " von der Festplatte löschen ?"_cp, Red, LightGrey,
-                     Red, 2, 0))
+                     Red, 2, tui::help::kDeleteDataSet))
     return;
   auto& dos = app.machine.dos;
   // The control file first: a data file without one still opens (its control file is
@@ -54,7 +54,7 @@ void deleteDataSetFromDisk(App& app) {
   }
   dos.syncDirectoryOf(chosen);
   tui::showMessage(app.screen, " Information "_cp, " Datensatz "_cp + name + " wurde gelöscht "_cp,
-                   Black, LightGrey, White, 2, 0);
+                   Black, LightGrey, White, 2, tui::help::kDeleteDataSet);
 }
 
 }  // namespace shell

@@ -203,7 +203,7 @@ bool selectDataSetFile(App& app, pc::Text& name, std::uint32_t& entries) {
   if (!canBeWritten(app, chosen) || !canBeWritten(app, dataSetNameOf(chosen) + ".STR"_cp)) {
     tui::showMessage(app.screen, " Achtung "_cp,
                      " Datensatz ist schreibgeschützt - kann nicht geöffnet werden "_cp, Black,
-                     LightGrey, White, 2, tui::help::kWrongFormat);
+                     LightGrey, White, 2, tui::help::kDataSetReadOnly);
     return false;
   }
   name = chosen;

@@ -96,6 +96,8 @@ inline constexpr std::uint8_t kPrinterOffline = 68;      // driver's off-line st
 inline constexpr std::uint8_t kPrinterSwitchedOff = 69;  // driver's switched-off status
 
 inline constexpr std::uint8_t kWelcome = 74;             // 'J' shown at every opening of a data set
+inline constexpr std::uint8_t kDataSetReadOnly = 75;     // Datei/Laden: the files cannot be written
+inline constexpr std::uint8_t kDeleteDataSet = 76;       // Datei/Löschen: question and its messages
 
 inline constexpr std::array kAllPages = {
     kPrintFileDialog,     kCacheGivenUp,        kOnlyRecordLeft,       kPrintFileExists,
@@ -114,7 +116,7 @@ inline constexpr std::array kAllPages = {
     kSwapRecords,         kReadingBlock,        kReadingTable,         kFoundBlock,
     kFoundTable,          kLoadDataSet,         kFileName,             kDriverWrongFormat,
     kDriverUnreadable,    kPrinterError,        kPrinterPaperOut,      kPrinterOffline,
-    kPrinterSwitchedOff,  kWelcome,
+    kPrinterSwitchedOff,  kWelcome,             kDataSetReadOnly,      kDeleteDataSet,
 };
 
 }  // namespace tui::help
