@@ -61,6 +61,7 @@ TerminalCaps lookUpTerminalCaps(int fd) {
     if (bytes.size() > 1) caps.keys.push_back({std::move(bytes), cap.key});
   }
   caps.cursorStyle = !stringCap("Ss").empty();
+  caps.cursorAddressing = !stringCap("cup").empty();
 
   del_curterm(cur_term);
   return caps;

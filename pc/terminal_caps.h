@@ -20,6 +20,7 @@ struct TerminalCaps {
   std::uint8_t backspaceByte = 127;
   std::vector<KeyString> keys;  // kf1..kf10, cursor and editing keys that are listed
   bool cursorStyle = false;    // DECSCUSR (terminfo's Ss)
+  bool cursorAddressing = true;  // false when terminfo knows TERM and it has no cup (dumb)
   bool linuxConsole = false;   // TERM=linux*: some xterm private sequences mean other things
 
   bool brightForegrounds() const { return colours >= 16; }

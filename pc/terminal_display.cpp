@@ -37,6 +37,10 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::open(const MachineSettings& se
   std::unique_ptr<term::TtySession> tty = term::TtySession::open(error);
   if (!tty) return nullptr;
   term::TerminalCaps caps = term::lookUpTerminalCaps(tty->fd());
+  if (!caps.cursorAddressing) {  // a dumb terminal would show the escape sequences as text
+    error = "TERM=" + caps.name + " cannot place the cursor";
+    return nullptr;
+  }
   std::unique_ptr<TerminalDisplay> display(
       new TerminalDisplay(std::move(tty), std::move(caps), settings.escapeDelayMs));
   display->updateModes();

@@ -43,7 +43,9 @@ struct MachineSettings;
 
 class TerminalDisplay final : public Display {
  public:
-  // nullptr (and the reason in error) when there is no usable terminal.
+  // nullptr (and the reason in error) when there is no usable terminal: no /dev/tty, or one
+  // whose TERM terminfo knows as unable to place the cursor (TERM=dumb). A TERM terminfo does
+  // not know is taken for an ANSI terminal.
   static std::unique_ptr<TerminalDisplay> open(const MachineSettings& settings, std::string& error);
   ~TerminalDisplay() override;
 

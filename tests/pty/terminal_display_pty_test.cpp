@@ -35,6 +35,7 @@ struct Options {
   int columns = 80, rows = 25;
   bool kitty = false;              // answer the kitty keyboard query
   bool answersAttributes = true;   // answer the device attributes request
+  std::string term = "xterm-256color";
 };
 
 bool sameSettings(const termios& a, const termios& b) {
@@ -154,7 +155,7 @@ class ProbeSession {
       if (std::strncmp(*e, "PC_", 3) != 0 && std::strncmp(*e, "TERM=", 5) != 0 &&
           std::strncmp(*e, "COLORTERM=", 10) != 0)
         env.emplace_back(*e);
-    env.emplace_back("TERM=xterm-256color");
+    env.emplace_back("TERM=" + options_.term);
     env.emplace_back("PC_ESC_DELAY=25");
     env.emplace_back("PC_STATE=" + sandbox_.path("pc-state"));
     std::vector<char*> envp;
@@ -399,6 +400,14 @@ TEST(TerminalDisplayOnPty, SignalsAndCrashesHandTheTerminalBack) {
     EXPECT_TRUE(contains(p.output().substr(can), "\x1b[>4m"));
     EXPECT_TRUE(contains(p.output().substr(can), "\x1b[?25h"));
   }
+}
+
+TEST(TerminalDisplayOnPty, DumbTerminalIsDeclined) {
+  ProbeSession p(Options{.term = "dumb"});
+  EXPECT_EQ(p.finish(), 3) << "the probe found no terminal display";
+  EXPECT_TRUE(contains(p.output(), "TERM=dumb cannot place the cursor")) << p.output();
+  EXPECT_FALSE(contains(p.output(), "\x1b")) << "no escape sequence reached the dumb terminal";
+  EXPECT_TRUE(p.restored());
 }
 
 TEST(TerminalDisplayOnPty, SanitizerReportHandsTheTerminalBack) {
