@@ -14,6 +14,10 @@
 //
 // Characters: CP437 through pc::kCp437ToUnicode, so 00h is a blank and 01h-1Fh, 7Fh show
 // their PC glyphs; the output is UTF-8.
+//
+// The right margin: after a character in the last column the cursor is taken to wait there
+// until the next character or CR (the VT100's behaviour, terminfo's xenl, which every terminal
+// emulator in use has); the writer never prints past column 80, so nothing scrolls.
 #pragma once
 
 #include <array>
