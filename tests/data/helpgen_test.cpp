@@ -121,7 +121,8 @@ TEST(Helpgen, AcceptsAScreenThatExactlyFillsTheWindow) {
   box.writeFile("hilfe.txt", "=== 1 Voll\n" + lines(14, "Zeile") + std::string(65, 'x') + "\n");
   const auto result = runTool("helpgen", {"hilfe.txt", "OUT.HLP"}, box.dir());
   ASSERT_EQ(result.exitCode, 0) << result.output;
-  const auto file = data_test::viewHelpFile(box.readFile("OUT.HLP"));
+  const std::string bytes = box.readFile("OUT.HLP");
+  const auto file = data_test::viewHelpFile(bytes);
   ASSERT_GE(file.pages.size(), 1u);
   const auto fit = data_test::fitScreen(file.pages[0].screens[0]);
   EXPECT_FALSE(fit.scrolls);
