@@ -43,10 +43,4 @@ Conversion toCp437(std::string_view utf8);
 // Number of characters (code points) in a UTF-8 text; broken sequences count as one each.
 std::size_t characterCount(std::string_view utf8);
 
-bool readFile(const std::string& path, std::string& bytes, std::string& error);
-
-// Writes the bytes under a temporary name beside path and renames it into place, so that a
-// failed or interrupted build never leaves a half-written file that looks up to date.
-bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
-
 }  // namespace gentext

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "tools/gentext/gentext.h"
+#include "tools/hostfiles/host_files.h"
 #include "tools/helpgen/help_file.h"
 #include "tools/helpgen/help_source.h"
 #include "tui/help_pages.h"
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
   const std::string outputPath = argv[first + 1];
 
   std::string text, error;
-  if (!gentext::readFile(sourcePath, text, error)) {
+  if (!hostfiles::readFile(sourcePath, text, error)) {
     std::fprintf(stderr, "helpgen: %s\n", error.c_str());
     return 1;
   }
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
     return report(sourcePath, failure);
   std::string bytes;
   if (!helpgen::encodeHelpFile(source, bytes, failure)) return report(sourcePath, failure);
-  if (!gentext::writeFileAtomically(outputPath, bytes, error)) {
+  if (!hostfiles::writeFileAtomically(outputPath, bytes, error)) {
     std::fprintf(stderr, "helpgen: %s\n", error.c_str());
     return 1;
   }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "tools/gentext/gentext.h"
+#include "tools/hostfiles/host_files.h"
 #include "tools/itrgen/itr_source.h"
 
 // STARTCHK refuses an intro file of any other size.
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
   }
   const std::string sourcePath = argv[1];
   std::string text, error;
-  if (!gentext::readFile(sourcePath, text, error)) {
+  if (!hostfiles::readFile(sourcePath, text, error)) {
     std::fprintf(stderr, "itrgen: %s\n", error.c_str());
     return 1;
   }
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string_view bytes(reinterpret_cast<const char*>(image.data()), image.size());
-  if (!gentext::writeFileAtomically(argv[2], bytes, error)) {
+  if (!hostfiles::writeFileAtomically(argv[2], bytes, error)) {
     std::fprintf(stderr, "itrgen: %s\n", error.c_str());
     return 1;
   }

@@ -1,6 +1,5 @@
 #include "tools/mkdataset/output_files.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "pc/dos_names.h"
+#include "tools/hostfiles/host_files.h"
 
 namespace mkdataset {
 
@@ -20,45 +20,8 @@ std::string systemError(const std::string& what, const fs::path& path) {
   return what + " " + path.string() + ": " + std::strerror(errno);
 }
 
-bool writeWhole(const fs::path& path, const std::vector<std::uint8_t>& bytes, std::string& error) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = systemError("cannot create", path);
-    return false;
-  }
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = systemError("cannot write", path);
-      ::close(fd);
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0) {
-    error = systemError("cannot sync", path);
-    ::close(fd);
-    return false;
-  }
-  if (::close(fd) != 0) {
-    error = systemError("cannot close", path);
-    return false;
-  }
-  return true;
-}
-
-bool syncDirectory(const fs::path& dir, std::string& error) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    error = systemError("cannot open directory", dir);
-    return false;
-  }
-  const bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
-  if (!ok) error = systemError("cannot sync directory", dir);
-  ::close(fd);
-  return ok;
+std::string_view asText(const std::vector<std::uint8_t>& bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 // Entries of dir that DOS would take for name (names are compared as DOS compares them).
@@ -120,7 +83,7 @@ bool writeDataSet(const std::string& name, const DataSetBytes& bytes, bool force
     for (const Target& t : targets) fs::remove(t.temp, ec);
   };
   for (const Target& t : targets) {
-    if (t.bytes && !writeWhole(t.temp, *t.bytes, error)) {
+    if (t.bytes && !hostfiles::writeWholeFile(t.temp.string(), asText(*t.bytes), error)) {
       removeTemps();
       return false;
     }
@@ -140,7 +103,7 @@ bool writeDataSet(const std::string& name, const DataSetBytes& bytes, bool force
       return false;
     }
   }
-  return syncDirectory(dir, error);
+  return hostfiles::syncDirectory(dir.string(), error);
 }
 
 }  // namespace mkdataset
