@@ -61,8 +61,6 @@ void leaveFoundMode(Workspace& ws) {
   ws.modes.readingMode = true;
   ws.modes.foundMode = false;
   ws.found.release();
-  ws.found.count = 0;
-  ws.found.index = 0;
   showCurrentView(ws);
 }
 

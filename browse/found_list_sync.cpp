@@ -31,7 +31,6 @@ void followDeletion(store::FoundList& found, std::uint16_t deleted) {
   closeFoundGap(found, deleted);
   if (found.count == 0) {
     found.release();
-    found.index = 0;
   } else if (found.index > found.count) {
     found.index = found.count;
   }

@@ -48,7 +48,7 @@ void refuseOversizedDataSet(App& app) {
     app.dataSet.controlIndex.release();
     app.controlIndexAllocated = false;
   }
-  if (app.found.held) app.found.release();
+  app.found.release();
   app.optionTable.release();
   app.crt.clrScr();
   app.crt.writeLine("Programm beendet"_cp);
@@ -115,9 +115,7 @@ bool openDataSetFiles(App& app) {
       tui::showMessage(app.screen, " Achtung "_cp,
                        "Fehler in Kontroll-Datei !!! - Erstelle neue Kontroll-Datei"_cp, Red,
                        LightGrey, Black, 2, tui::help::kControlFileRebuilt);
-      if (app.found.held) app.found.release();
-      app.found.count = 0;
-      app.found.index = 0;
+      app.found.release();
       app.modes.foundMode = false;
       app.modes.readingMode = true;
       ds.recordCount = static_cast<std::uint16_t>(n - 1);
@@ -176,9 +174,7 @@ void resetDataSetState(App& app) {
   app.view.pageTop = 1;
   app.view.cursorRow = 1;
   app.modes.menuRefreshNeeded = true;
-  if (app.found.held) app.found.release();
-  app.found.count = 0;
-  app.found.index = 0;
+  app.found.release();
   app.saver.idleTicks = 0;
   app.saver.saverActive = false;
 }

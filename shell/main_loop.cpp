@@ -41,7 +41,7 @@ void newDataSetFromMenu(App& app) {
     return;
   browse::writeStatusLine(app.workspace, 0, 0, " Neuer Datensatz erstellen !!!"_cp);
   app.dataSet.closeFiles();
-  if (app.found.held) app.found.release();
+  app.found.release();
   clearWorkArea(app);
   if (createDataSet(app)) return;
   clearWorkArea(app);

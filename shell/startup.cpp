@@ -57,7 +57,7 @@ void releaseLongLivedBlocks(App& app) {
     app.dataSet.controlIndex.release();
     app.controlIndexAllocated = false;
   }
-  if (app.found.held) app.found.release();
+  app.found.release();
   app.optionTable.release();
 }
 

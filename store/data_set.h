@@ -33,7 +33,13 @@ struct FoundList {
   std::uint16_t index = 0;  // foundIndex, 1..count
   std::uint16_t at(std::uint16_t k) const { return entries.word(k - 1u); }
   void set(std::uint16_t k, std::uint16_t position) { entries.setWord(k - 1u, position); }
-  void release() { entries.release(); held = false; }
+  // Gives the entries back and forgets them: nothing is found any more.
+  void release() {
+    entries.release();
+    held = false;
+    count = 0;
+    index = 0;
+  }
 };
 
 class DataSet {
