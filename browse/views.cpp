@@ -32,6 +32,8 @@ void showFirstFound(Workspace& ws) {
   showModeStatus(ws);
 }
 
+void clearWorkArea(Workspace& ws) { ws.screen.scrollArea(1, 2, 80, 24, 0, 0x0F); }
+
 void drawEmptyDesk(Workspace& ws) {
   constexpr std::uint8_t kLightShade = 0xB0;
   for (int row = 2; row <= 24; ++row)

@@ -15,6 +15,8 @@ namespace browse {
 void showCurrentView(Workspace& ws);
 // Found mode from its first entry, then the status line.
 void showFirstFound(Workspace& ws);
+// Rows 2 to 24 blank in white on black: the area between menu bar and status line.
+void clearWorkArea(Workspace& ws);
 // Rows 2 to 24 filled with "░" in light grey on black, straight into the screen memory.
 void drawEmptyDesk(Workspace& ws);
 // Redraws the table page from pageTop with the bar on cursorRow, and the status line: how

@@ -25,8 +25,6 @@ using namespace tui::colour;
 
 namespace {
 
-void clearWorkArea(App& app) { app.screen.scrollArea(1, 2, 80, 24, 0, 0x0F); }
-
 void showNoDataSetDesk(App& app) {
   browse::writeStatusLine(app.workspace, 0, 0, " Kein Datensatz aktiv"_cp);
   browse::drawEmptyDesk(app.workspace);
@@ -68,6 +66,14 @@ void showDataSetPrologue(App& app) {
   resetDataSetState(app);
   // A printer driver is loaded here once a name is set; the standard configuration has none.
   tui::drawMenuBar(app.screen, app.menuBar);
+}
+
+// Only Laden, Neuer Datensatz and Programm beenden; the state counts as block view.
+void showNoDataSetMenus(App& app) {
+  enableNoDataSetItems(app.menuBar);
+  tui::prepareMenus(app.menuBar);
+  tui::drawMenuBar(app.screen, app.menuBar);
+  app.modes.blockView = true;
 }
 
 // Steps of openDataSet after the prologue: true when the data set is open and shown.
@@ -264,7 +270,7 @@ bool createDataSet(App& app) {
   }
 
   const int state = app.screen.saveCursorState();
-  clearWorkArea(app);
+  browse::clearWorkArea(app.workspace);
   browse::drawRecordFormLabels(app.workspace);
   browse::drawBlankForm(app.workspace);
   browse::writeStatusLine(app.workspace, 0, 0, " 1.Datensatz eingeben │ @ESC@ Fertig "_cp);
@@ -276,7 +282,7 @@ bool createDataSet(App& app) {
 
   if (!tui::askYesNo(app.screen, ""_cp, " Datensatz speichern ? "_cp, Black, LightGrey, White, 1,
                      tui::help::kSaveNewRecord)) {
-    clearWorkArea(app);
+    browse::clearWorkArea(app.workspace);
     app.screen.restoreCursorState(state);
     ds.name = previousName;
     return false;
@@ -306,10 +312,7 @@ void runNoDataSetState(App& app) {
   const int state = app.screen.saveCursorState();
   app.dataSet.name.clear();
   browse::drawEmptyDesk(app.workspace);
-  enableNoDataSetItems(app.menuBar);
-  tui::prepareMenus(app.menuBar);
-  tui::drawMenuBar(app.screen, app.menuBar);
-  app.modes.blockView = true;
+  showNoDataSetMenus(app);
 
   for (;;) {
     if (app.machine.readKey() != 0) continue;
@@ -334,10 +337,7 @@ void runNoDataSetState(App& app) {
             app.screen.restoreCursorState(state);
             return;
           }
-          enableNoDataSetItems(app.menuBar);
-          tui::prepareMenus(app.menuBar);
-          tui::drawMenuBar(app.screen, app.menuBar);
-          app.modes.blockView = true;
+          showNoDataSetMenus(app);
         }
         app.dataSet.name.clear();
       }

@@ -26,8 +26,6 @@ using namespace tui::colour;
 
 namespace {
 
-void clearWorkArea(App& app) { app.screen.scrollArea(1, 2, 80, 24, 0, 0x0F); }
-
 // A menu item that stands for a view key runs exactly as if the key had been pressed.
 void runAsViewKey(App& app, std::uint8_t scanCode) {
   app.key.keyChar = 0;
@@ -42,9 +40,9 @@ void newDataSetFromMenu(App& app) {
   browse::writeStatusLine(app.workspace, 0, 0, " Neuer Datensatz erstellen !!!"_cp);
   app.dataSet.closeFiles();
   app.found.release();
-  clearWorkArea(app);
+  browse::clearWorkArea(app.workspace);
   if (createDataSet(app)) return;
-  clearWorkArea(app);
+  browse::clearWorkArea(app.workspace);
   browse::writeStatusLine(app.workspace, 0, 0, " Kein Datensatz aktiv"_cp);
   runNoDataSetState(app);
 }
@@ -52,7 +50,7 @@ void newDataSetFromMenu(App& app) {
 void showTableView(App& app) {
   app.modes.blockView = false;
   app.modes.menuRefreshNeeded = true;
-  clearWorkArea(app);
+  browse::clearWorkArea(app.workspace);
   if (app.modes.readingMode) {
     browse::showCurrentView(app.workspace);
   } else {
