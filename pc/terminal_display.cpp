@@ -175,6 +175,7 @@ void TerminalDisplay::pump(Machine* machine, int timeoutMs) {
   }
   parser_.expire(nowMs(), events);
   handle(machine, events);
+  if (machine != nullptr) deliverTypedAhead(*machine);
   if (lost) {
     // The terminal hung up. The default course is SIGHUP's; if that is ignored (nohup), the
     // program goes on without a keyboard.
@@ -192,7 +193,11 @@ void TerminalDisplay::handle(Machine* machine, const std::vector<term::InputEven
           break;
         }
         const auto key = term::toPcKeystroke(e.key);
-        if (key && machine != nullptr) machine->deliverKeystroke(*key);
+        if (!key || machine == nullptr) break;
+        if (typedAhead_.size() < kTypeAheadLimit)
+          typedAhead_.push_back(*key);
+        else
+          bell();  // as the BIOS beeps at a full buffer
         break;
       }
       case term::InputEvent::Kind::KittyFlags:
@@ -221,8 +226,19 @@ void TerminalDisplay::poll(Machine& machine, PollReason reason) {
   show(machine, reason != PollReason::Test && reason != PollReason::Other);
 }
 
+void TerminalDisplay::deliverTypedAhead(Machine& machine) {
+  while (!typedAhead_.empty() && !tooSmall_ &&
+         machine.keyboardBuffer().size() < KeyboardBuffer::kCapacity) {
+    const Keystroke key = typedAhead_.front();
+    typedAhead_.pop_front();
+    machine.deliverKeystroke(key);
+  }
+}
+
 void TerminalDisplay::waitForInput(Machine& machine) {
   show(machine, true);
+  deliverTypedAhead(machine);
+  if (!machine.keyboardBuffer().empty()) return;
   pump(&machine, waitLimitMs());
 }
 

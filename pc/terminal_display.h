@@ -26,6 +26,7 @@
 #pragma once
 
 #include <chrono>
+#include <deque>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -62,6 +63,8 @@ class TerminalDisplay final : public Display {
   // Waits at most timeoutMs for input or a signal's request, then delivers what arrived.
   void pump(Machine* machine, int timeoutMs);
   void handle(Machine* machine, const std::vector<term::InputEvent>& events);
+  // Hands typed-ahead keys to the machine while its buffer has room and the page is shown.
+  void deliverTypedAhead(Machine& machine);
   // Draws the visible page if anything changed; `now` false lets it skip frames that come
   // faster than the terminal can show them.
   void show(Machine& machine, bool now);
@@ -89,6 +92,12 @@ class TerminalDisplay final : public Display {
   bool kitty_ = false;
   bool modifyOtherKeys_ = false;
   bool finished_ = false;
+
+  // Keys the terminal sent faster than the program reads them (a paste, a burst of cursor
+  // keys). A PC keyboard cannot outrun its 16-key buffer, so nothing may be lost here: they wait
+  // for room, and while the too-small notice hides the screen.
+  static constexpr std::size_t kTypeAheadLimit = 4096;
+  std::deque<Keystroke> typedAhead_;
 };
 
 }  // namespace pc

@@ -451,10 +451,22 @@ TEST(TerminalDisplayOnPty, SmallTerminalShowsANoticeUntilItGrows) {
   ASSERT_TRUE(p.waitFor([&] { return contains(p.output().substr(noticeEnd), "PROBE READY"); },
                         "the page after growing"));
   EXPECT_TRUE(p.waitForText(0, 0, "PROBE READY"));
-  EXPECT_TRUE(p.waitForText(3, 0, "KEY 78")) << "keys went on meanwhile";
+  EXPECT_TRUE(p.waitForText(3, 0, "KEY 78")) << "the key typed meanwhile arrives with the page";
   p.send("q");
   EXPECT_EQ(p.finish(), 7);
   EXPECT_TRUE(p.restored());
+}
+
+TEST(TerminalDisplayOnPty, AKeyBurstLargerThanTheBufferWaitsInsteadOfBeingLost) {
+  ProbeSession p(Options{});
+  ASSERT_TRUE(p.waitForText(0, 0, "PROBE READY"));
+  p.send("d");
+  ASSERT_TRUE(p.waitForText(5, 0, "DELAYING"));
+  p.send(std::string(40, 'x'));  // one write, as a paste arrives
+  ASSERT_TRUE(p.waitForText(5, 0, "DELAY DONE, BUFFER 16"));
+  EXPECT_TRUE(p.waitForText(4, 0, "COUNT 41")) << "every key of the burst was read";
+  p.send("q");
+  EXPECT_EQ(p.finish(), 7);
 }
 
 TEST(TerminalDisplayOnPty, KeysTypedDuringADelayReachTheBuffer) {
