@@ -12,6 +12,7 @@
 #include "shell/menu_rules.h"
 #include "shell/standard_configuration.h"
 #include "shell/startup.h"
+#include "store/control_file.h"
 #include "store/data_set_files.h"
 #include "tui/boxes.h"
 #include "tui/fieldeditor.h"
@@ -164,6 +165,17 @@ bool canBeWritten(App& app, const pc::Text& fileName) {
   return true;
 }
 
+// The control file is only ever replaced whole, through a temporary file beside it: that needs
+// a directory in which files can be created.
+bool controlFileCanBeReplaced(App& app, const pc::Text& dataSetName) {
+  const pc::Text temp = store::controlTempFileName(dataSetName);
+  pc::DosFile file;
+  if (app.machine.dos.create(temp, file) != pc::dos::kOk) return false;
+  file.close();
+  app.machine.dos.remove(temp);
+  return true;
+}
+
 }  // namespace
 
 pc::Text dataSetNameOf(const pc::Text& fileName) {
@@ -193,8 +205,8 @@ void openDataSet(App& app) {
 bool selectDataSetFile(App& app, pc::Text& name, std::uint32_t& entries) {
   name.clear();
   entries = 0;
-  pc::Text chosen;
-  chosen = tui::selectFileToLoad(app.auxScreen, "*.DAT"_cp, 0x3F, tui::help::kLoadDataSet);
+  const pc::Text chosen =
+      tui::selectFileToLoad(app.auxScreen, "*.DAT"_cp, 0x3F, tui::help::kLoadDataSet);
   std::uint32_t size = 0;
   if (chosen.empty() || !tui::findFileSize(app.machine.dos, chosen, size)) return false;
   if (size == 0 || size % store::kRecordSize != 0) {
@@ -202,7 +214,9 @@ bool selectDataSetFile(App& app, pc::Text& name, std::uint32_t& entries) {
                      LightGrey, White, 2, tui::help::kWrongFormat);
     return false;
   }
-  if (!canBeWritten(app, chosen) || !canBeWritten(app, dataSetNameOf(chosen) + ".STR"_cp)) {
+  const pc::Text setName = dataSetNameOf(chosen);
+  if (!canBeWritten(app, chosen) || !canBeWritten(app, setName + ".STR"_cp) ||
+      !controlFileCanBeReplaced(app, setName)) {
     tui::showMessage(app.screen, " Achtung "_cp,
                      " Datensatz ist schreibgeschützt - kann nicht geöffnet werden "_cp, Black,
                      LightGrey, White, 2, tui::help::kDataSetReadOnly);

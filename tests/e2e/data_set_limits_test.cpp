@@ -73,6 +73,21 @@ TEST(DataSetLimits, AWriteProtectedDataSetIsRefusedWithAMessage) {
   }
 }
 
+// A directory in which no file can be created: the control file could never be replaced. (Root
+// may create files in any directory, so the test makes the creation fail instead.)
+TEST(DataSetLimits, ADirectoryWithoutWriteAccessIsRefusedWithAMessage) {
+  Sandbox box;
+  box.installRuntimeFiles();
+  box.writeFile("FILME.DAT", fixtures::dataFile(3));
+  box.writeFile("FILME.STR", words({3, 1, 2, 3}));
+  const auto r = box.run("spulwerk", {kLaunchArgument},
+                         kToDesk + "<Alt-D> l <Enter> <snap refused> x <snap after>",
+                         {{"PC_FAULTS", "create:*.$ST=5"}});
+  EXPECT_NE(r.snap("refused").find("schreibgeschützt").first, 0) << r.snap("refused").dump();
+  EXPECT_EQ(SCREEN_AT(r.snap("after"), 1, 25, " Kein Datensatz aktiv"), " Kein Datensatz aktiv");
+  EXPECT_EQ(box.readFile("FILME.STR"), words({3, 1, 2, 3}));
+}
+
 TEST(DataSetLimits, ANameDosWouldRefuseGivesTheNameMessage) {
   for (const char* name : {"A*B", "..", "A:B", "A\\\\B"}) {
     Sandbox box;

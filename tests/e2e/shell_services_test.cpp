@@ -66,8 +66,10 @@ TEST(OpenDataSet, AControlFileThatCannotBeCreatedEndsTheProgramBeforeDataIsLost)
   Sandbox box;
   box.installRuntimeFiles();
   box.writeFile("FILME.DAT", fixtures::dataFile(3));
+  // The first creation is Laden's check that the directory takes new files; the second, the
+  // new control file itself, fails as on a disk that just became full or write-protected.
   const auto r = box.run("spulwerk", {kLaunchArgument}, kToTable + "<snap fatal> x",
-                         {{"PC_FAULTS", "create:*.$ST=5"}});
+                         {{"PC_FAULTS", "create:*.$ST#2=5"}});
   ASSERT_EQ(r.exitCode, 1) << r.last().dump();
   const auto& s = r.snap("fatal");
   EXPECT_EQ(SCREEN_AT(s, 1, 1, "Programm beendet"), "Programm beendet") << s.dump();
