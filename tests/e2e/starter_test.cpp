@@ -41,6 +41,11 @@ TEST(Starter, HelpAndUnknownOptions) {
   const auto wrong = box.run("sw", {"--falsch"}, "");
   EXPECT_EQ(wrong.exitCode, 2);
   EXPECT_NE(wrong.stderrText.find("--falsch"), std::string::npos);
+  const auto missing = box.run("sw", {"--dir", box.path("fehlt")}, "");
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_NE(missing.stderrText.find("Das Verzeichnis " + box.path("fehlt") + " gibt es nicht"),
+            std::string::npos)
+      << missing.stderrText;
 }
 
 }  // namespace

@@ -82,13 +82,19 @@ bool syncDirectory(const std::string& dir, std::string& error) {
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
   const std::string temp = path + ".tmp";
-  if (!writeWholeFile(temp, bytes, error)) {
+  // errno stays that of the failure, for callers that explain it in their own words.
+  auto removeTemp = [&temp] {
+    const int failure = errno;
     ::unlink(temp.c_str());
+    errno = failure;
+  };
+  if (!writeWholeFile(temp, bytes, error)) {
+    removeTemp();
     return false;
   }
   if (::rename(temp.c_str(), path.c_str()) != 0) {
     error = systemError("cannot rename into", path);
-    ::unlink(temp.c_str());
+    removeTemp();
     return false;
   }
   return syncDirectory(directoryOf(path), error);

@@ -1,6 +1,8 @@
 #include "tools/sw/run_time_files.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,33 +18,57 @@ bool fileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-bool copyIfDifferent(const std::string& from, const std::string& to, std::string& error) {
+bool copyIfDifferent(const std::string& shareDir, const std::string& dir, const char* name,
+                     std::string& error) {
+  const std::string from = shareDir + "/" + name, to = dir + "/" + name;
   std::string shipped, present, ignored;
-  if (!hostfiles::readFile(from, shipped, error)) return false;
+  if (!hostfiles::readFile(from, shipped, ignored)) {
+    error = "Die mitgelieferte Datei " + from + " fehlt (" + reasonOf(errno) +
+            "); ist Spulwerk vollständig gebaut oder installiert?";
+    return false;
+  }
   if (hostfiles::readFile(to, present, ignored) && present == shipped) return true;
-  return hostfiles::writeFileAtomically(to, shipped, error);
+  if (hostfiles::writeFileAtomically(to, shipped, ignored)) return true;
+  error = "Die Datei " + std::string(name) + " kann nicht im Verzeichnis " + dir +
+          " abgelegt werden: " + reasonOf(errno);
+  return false;
 }
 
 }  // namespace
 
-std::string findShareDirectory(const std::string& executablePath) {
-  if (const char* env = std::getenv("SPULWERK_SHARE"); env && *env) return env;
+std::string reasonOf(int errorNumber) {
+  switch (errorNumber) {
+    case ENOENT: return "nicht vorhanden";
+    case EACCES:
+    case EPERM: return "keine Berechtigung";
+    case EROFS: return "das Dateisystem ist schreibgeschützt";
+    case ENOSPC: return "der Datenträger ist voll";
+    case ENOTDIR: return "kein Verzeichnis";
+    default: return std::strerror(errorNumber);
+  }
+}
+
+std::string executableDirectory() {
   char resolved[4096];
-  std::string exe = executablePath;
   const ssize_t n = ::readlink("/proc/self/exe", resolved, sizeof resolved - 1);
-  if (n > 0) exe.assign(resolved, static_cast<std::size_t>(n));
+  if (n <= 0) return ".";
+  const std::string exe(resolved, static_cast<std::size_t>(n));
   const auto slash = exe.rfind('/');
-  const std::string binDir = slash == std::string::npos ? "." : exe.substr(0, slash);
-  return binDir + "/../share/spulwerk";
+  return slash == std::string::npos ? "." : exe.substr(0, slash);
+}
+
+std::string findShareDirectory(const std::string& binDirectory) {
+  if (const char* env = std::getenv("SPULWERK_SHARE"); env && *env) return env;
+  return binDirectory + "/../share/spulwerk";
 }
 
 bool prepareWorkingDirectory(const std::string& shareDir, const std::string& dir,
                              std::string& error) {
   for (const char* name : {"SPULWERK.HLP", "SPULWERK.ITR"})
-    if (!copyIfDifferent(shareDir + "/" + name, dir + "/" + name, error)) return false;
+    if (!copyIfDifferent(shareDir, dir, name, error)) return false;
   if (!fileExists(dir + "/DEMO.DAT") && fileExists(shareDir + "/DEMO.DAT")) {
     for (const char* name : {"DEMO.DAT", "DEMO.STR"})
-      if (!copyIfDifferent(shareDir + "/" + name, dir + "/" + name, error)) return false;
+      if (!copyIfDifferent(shareDir, dir, name, error)) return false;
   }
   return true;
 }

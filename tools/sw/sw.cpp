@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,7 +41,8 @@ int runProgram(const std::string& path) {
   }
   if (pid == 0) {
     ::execl(path.c_str(), path.c_str(), kLaunchWord, static_cast<char*>(nullptr));
-    std::fprintf(stderr, "sw: %s: %s\n", path.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "sw: %s kann nicht gestartet werden: %s\n", path.c_str(),
+                 sw::reasonOf(errno).c_str());
     ::_exit(127);
   }
   int status = 0;
@@ -49,14 +51,6 @@ int runProgram(const std::string& path) {
   }
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-}
-
-std::string binDirectory(const char* argv0) {
-  char resolved[4096];
-  const ssize_t n = ::readlink("/proc/self/exe", resolved, sizeof resolved - 1);
-  std::string exe = n > 0 ? std::string(resolved, static_cast<std::size_t>(n)) : argv0;
-  const auto slash = exe.rfind('/');
-  return slash == std::string::npos ? "." : exe.substr(0, slash);
 }
 
 }  // namespace
@@ -76,16 +70,21 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "sw: unbekannte Angabe '%s' (sw --help zeigt die Aufrufe)\n", arg.c_str());
     return 2;
   }
-  if (::chdir(dir.c_str()) != 0) {
-    std::fprintf(stderr, "sw: Verzeichnis %s: %s\n", dir.c_str(), std::strerror(errno));
+  struct stat st{};
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    std::fprintf(stderr, "sw: Das Verzeichnis %s gibt es nicht.\n", dir.c_str());
     return 1;
   }
+  const std::string bin = sw::executableDirectory();
   std::string error;
-  if (!sw::prepareWorkingDirectory(sw::findShareDirectory(argv[0]), ".", error)) {
+  if (!sw::prepareWorkingDirectory(sw::findShareDirectory(bin), dir, error)) {
     std::fprintf(stderr, "sw: %s\n", error.c_str());
     return 1;
   }
-  const std::string bin = binDirectory(argv[0]);
+  if (::chdir(dir.c_str()) != 0) {
+    std::fprintf(stderr, "sw: Verzeichnis %s: %s\n", dir.c_str(), sw::reasonOf(errno).c_str());
+    return 1;
+  }
   if (::access((bin + "/startchk").c_str(), X_OK) == 0) {
     const int check = runProgram(bin + "/startchk");
     if (check != 0) return check;
