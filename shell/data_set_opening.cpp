@@ -337,7 +337,11 @@ void runNoDataSetState(App& app) {
       menu = 1;
       item = 6;
     }
-    if (menu != 1) continue;
+    if (menu != 1) {
+      // A menu left with Esc leaves its item's help on row 25: the state's own line comes back.
+      browse::writeStatusLine(app.workspace, 0, 0, " Kein Datensatz aktiv"_cp);
+      continue;
+    }
 
     if (item == 1) {
       pc::Text name;

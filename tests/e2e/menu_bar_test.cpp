@@ -75,6 +75,14 @@ TEST(MenuBar, WithoutADataSetOnlyLadenNeuerDatensatzAndBeendenCanBeChosen) {
   }
 }
 
+TEST(MenuBar, LeavingAMenuWithoutADataSetBringsTheStatusLineBack) {
+  Sandbox box;
+  box.installRuntimeFiles();
+  const auto r = box.run("spulwerk", {kLaunchArgument}, "<Enter> <Esc> <Alt-D> <Esc> <snap after>");
+  EXPECT_EQ(SCREEN_AT(r.snap("after"), 1, 25, " Kein Datensatz aktiv"), " Kein Datensatz aktiv")
+      << r.snap("after").dump();
+}
+
 TEST(MenuBar, AltZNeverOpensAMenu) {
   Sandbox box;
   box.installRuntimeFiles();
