@@ -111,6 +111,26 @@ TEST(StartUp, AShortIntroFileShowsNothingAndDoesNotWait) {
   EXPECT_EQ(SCREEN_AT(s, 1, 25, " Kein Datensatz aktiv"), " Kein Datensatz aktiv");
 }
 
+TEST(StartUp, AMissingIntroFileIsSkippedAndALongerOneShowsItsFirstScreen) {
+  {
+    Sandbox box;
+    box.copyShareFile("SPULWERK.HLP");
+    const RunResult r = box.run("spulwerk", {kLaunchArgument}, "<snap first> <Esc>");
+    EXPECT_NE(r.snap("first").find(" Hilfe von Spulwerk ").first, 0) << r.snap("first").dump();
+  }
+  {
+    Sandbox box;
+    box.installRuntimeFiles();
+    std::string picture = shippedIntro(box);
+    for (int cell = 0; cell < 2000; ++cell) picture[cell * 2] = 'A' + cell % 26;
+    box.writeFile("SPULWERK.ITR", picture + "zu lang");
+    const RunResult r = box.run("spulwerk", {kLaunchArgument}, "");
+    ASSERT_EQ(r.exitCode, 250);  // waiting in the intro
+    EXPECT_EQ(r.last().row(1), "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZAB");
+    EXPECT_EQ(r.last().text(80, 25, 1), std::string(1, 'A' + 1999 % 26));
+  }
+}
+
 TEST(StartUp, AMissingHelpFileEndsWithItsMessageAndExitCodeOne) {
   Sandbox box;
   box.copyShareFile("SPULWERK.ITR");
