@@ -37,18 +37,20 @@ void refuseOversizedDataSet(App& app) {
   app.dataSet.closeFiles();
   tui::showMessage(app.screen, " Achtung "_cp,
                    "Datensatz hat mehr als 10000 Einträge - kann nicht geöffnet werden"_cp, Red,
-                   LightGrey, Black, 2, tui::help::kControlFileRebuilt);
+                   LightGrey, Black, 2, tui::help::kWrongFormat);
+}
+
+// Every film of the data file once, in physical order: the control file's content after a
+// rebuild (deleted records reappear, a sort order is lost).
+void listInPhysicalOrder(store::DataSet& ds, std::uint32_t dataRecords) {
+  ds.recordCount = static_cast<std::uint16_t>(dataRecords - 1);
+  for (std::uint16_t i = 1; i <= ds.recordCount; ++i) ds.setEntry(i, i);
 }
 
 // A control file that cannot be written while opening: the program ends before it could lose
 // data.
 [[noreturn]] void endBeforeDataLoss(App& app) {
-  if (app.controlIndexAllocated) {
-    app.dataSet.controlIndex.release();
-    app.controlIndexAllocated = false;
-  }
-  app.found.release();
-  app.optionTable.release();
+  releaseLongLivedBlocks(app);
   app.crt.clrScr();
   app.crt.writeLine("Programm beendet"_cp);
   app.screen.normalCursor();
@@ -109,24 +111,19 @@ bool openDataSetFiles(App& app) {
     return false;
   }
   if (entries == 0) {
-    ds.recordCount = static_cast<std::uint16_t>(n - 1);
-    for (std::uint16_t i = 1; i <= ds.recordCount; ++i) ds.setEntry(i, i);
+    listInPhysicalOrder(ds, n);
     if (!store::writeFreshControlFile(ds)) endBeforeDataLoss(app);
   } else {
     ds.recordCount = static_cast<std::uint16_t>(entries);
     store::readControlIndex(ds);
-    bool damaged = false;
-    for (std::uint16_t i = 1; i <= ds.recordCount && !damaged; ++i)
-      damaged = ds.entry(i) < 1 || ds.entry(i) > n - 1;
-    if (damaged) {
+    if (!store::controlIndexValid(ds, n)) {
       tui::showMessage(app.screen, " Achtung "_cp,
                        "Fehler in Kontroll-Datei !!! - Erstelle neue Kontroll-Datei"_cp, Red,
                        LightGrey, Black, 2, tui::help::kControlFileRebuilt);
       app.found.release();
       app.modes.foundMode = false;
       app.modes.readingMode = true;
-      ds.recordCount = static_cast<std::uint16_t>(n - 1);
-      for (std::uint16_t i = 1; i <= ds.recordCount; ++i) ds.setEntry(i, i);
+      listInPhysicalOrder(ds, n);
       ds.rewriteControlFile(ds.recordCount);
     }
   }

@@ -52,6 +52,8 @@ void checkFreeMemory(App& app) {
                   " kByte frei."_cp);
 }
 
+}  // namespace
+
 void releaseLongLivedBlocks(App& app) {
   if (app.controlIndexAllocated) {
     app.dataSet.controlIndex.release();
@@ -60,8 +62,6 @@ void releaseLongLivedBlocks(App& app) {
   app.found.release();
   app.optionTable.release();
 }
-
-}  // namespace
 
 void startUp(App& app) {
   // Unit initialisation: both toolkit instances, the exit handler and the saver's hooks.

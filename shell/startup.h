@@ -14,6 +14,8 @@ inline constexpr const char* kLaunchWord = "CGUCUYV_BPRXSIKBI";
 void showIntro(App& app);
 // Asks whether to end; on yes releases memory, draws the farewell screen and returns true.
 bool confirmExit(App& app);
+// Gives back the ControlIndex, the FoundList and the OptionTable (each only if held).
+void releaseLongLivedBlocks(App& app);
 // Releases what start-up allocated and ends with exit code 1.
 [[noreturn]] void abortProgram(App& app);
 
