@@ -99,14 +99,14 @@ bool openDataSetFiles(App& app) {
     }
   }
   if (!dataOpen) return false;
-  if (n - 1 > store::kMaxEntries) {
-    refuseOversizedDataSet(app);
-    return false;
-  }
 
+  // Deleting leaves records behind in the data file, and appending may go on while the
+  // control file has room, so the data file may hold more than 10000 films. That matters only
+  // where the control file has to be rebuilt with every one of them.
+  const bool tooManyToList = n - 1 > store::kMaxEntries;
   std::uint32_t entries = 0;
   if (store::openControlFile(ds)) entries = store::controlFileEntryCount(ds);
-  if (entries > store::kMaxEntries) {
+  if (entries > store::kMaxEntries || (entries == 0 && tooManyToList)) {
     refuseOversizedDataSet(app);
     return false;
   }
@@ -117,6 +117,10 @@ bool openDataSetFiles(App& app) {
     ds.recordCount = static_cast<std::uint16_t>(entries);
     store::readControlIndex(ds);
     if (!store::controlIndexValid(ds, n)) {
+      if (tooManyToList) {
+        refuseOversizedDataSet(app);
+        return false;
+      }
       tui::showMessage(app.screen, " Achtung "_cp,
                        "Fehler in Kontroll-Datei !!! - Erstelle neue Kontroll-Datei"_cp, Red,
                        LightGrey, Black, 2, tui::help::kControlFileRebuilt);

@@ -56,6 +56,42 @@ TEST(DataSetLimits, ADataFileThatWouldNeedMoreThanTenThousandEntriesIsNotOpened)
   EXPECT_EQ(box.readFile("FILME.DAT"), dat);
 }
 
+// Deleted records stay in the data file and appending goes on while the control file has room,
+// so a data file may hold more than 10000 films; its data set still opens as long as the
+// control file names no more than 10000 of them.
+TEST(DataSetLimits, AFullDataFileWhoseControlFileHasRoomTakesAFilmAndOpensAgain) {
+  Sandbox box;
+  box.installRuntimeFiles();
+  makeFilms(box, 10000, "--delete 2-10000");
+  const auto first = box.run("spulwerk", {kLaunchArgument},
+                             kToTable + "<F7> Neu <Esc> j <snap appended>");
+  ASSERT_EQ(first.exitCode, 250) << first.last().dump();
+  EXPECT_NE(first.snap("appended").row(25).find("2/2"), std::string::npos)
+      << first.snap("appended").dump();
+  ASSERT_EQ(box.readFile("FILME.DAT").size(), 10002u * fixtures::kRecordSize);
+  EXPECT_EQ(box.readFile("FILME.STR"), words({1, 1, 10001}));
+
+  const auto again = box.run("spulwerk", {kLaunchArgument}, kToTable + "<Down> <snap opened>");
+  const auto& s = again.snap("opened");
+  EXPECT_EQ(s.find("mehr als 10000").first, 0) << s.dump();
+  EXPECT_EQ(SCREEN_AT(s, 1, 25, " Lesen 2/2 "), " Lesen 2/2 ") << s.dump();
+  EXPECT_EQ(SCREEN_AT(s, 1, 5, "Neu"), "Neu") << s.dump();
+  EXPECT_EQ(box.readFile("FILME.STR"), words({1, 1, 10001}));
+}
+
+TEST(DataSetLimits, ADamagedControlFileOfAnOverfullDataFileIsRefusedAndKept) {
+  Sandbox box;
+  box.installRuntimeFiles();
+  makeFilms(box, 10001, "--control-raw 2,5,0");
+  const auto r = box.run("spulwerk", {kLaunchArgument}, kToTable + "<snap refused> x <snap after>");
+  const auto& s = r.snap("refused");
+  EXPECT_NE(s.find("mehr als 10000").first, 0) << s.dump();
+  EXPECT_EQ(s.find("Fehler in Kontroll-Datei").first, 0) << s.dump();
+  EXPECT_EQ(SCREEN_AT(r.snap("after"), 1, 25, " Kein Datensatz aktiv"), " Kein Datensatz aktiv")
+      << r.snap("after").dump();
+  EXPECT_EQ(box.readFile("FILME.STR"), words({2, 5, 0}));
+}
+
 TEST(DataSetLimits, AWriteProtectedDataSetIsRefusedWithAMessage) {
   for (const char* file : {"FILME.DAT", "FILME.STR"}) {
     Sandbox box;
