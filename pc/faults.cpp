@@ -46,12 +46,12 @@ int positiveNumber(std::string_view text, int limit) {
 
 }  // namespace
 
-bool FaultPlan::parse(std::string_view spec, std::string& error) {
+bool FaultPlan::parse(std::string_view ruleText, std::string& error) {
   std::vector<Rule> rules;
-  while (!spec.empty()) {
-    const std::size_t end = spec.find_first_of(";,");
-    const std::string_view text = trim(spec.substr(0, end));
-    spec = end == std::string_view::npos ? std::string_view() : spec.substr(end + 1);
+  while (!ruleText.empty()) {
+    const std::size_t end = ruleText.find_first_of(";,");
+    const std::string_view text = trim(ruleText.substr(0, end));
+    ruleText = end == std::string_view::npos ? std::string_view() : ruleText.substr(end + 1);
     if (text.empty()) continue;
 
     const auto fail = [&](const char* why) {

@@ -29,8 +29,8 @@ enum class FileOp { Open, Create, Read, Write, Seek, Truncate, Commit, Close, Re
 
 class FaultPlan {
  public:
-  // An empty plan injects nothing. A malformed spec gives false and a message in error.
-  bool parse(std::string_view spec, std::string& error);
+  // An empty plan injects nothing. A malformed rule list gives false and a message in error.
+  bool parse(std::string_view ruleText, std::string& error);
   // Called by the file layer before each operation on the file named fileName (CP437, as
   // the program named it). Returns 0, or the DOS error to report instead of doing it.
   int check(FileOp op, std::string_view fileName);

@@ -29,7 +29,7 @@ class Heap {
   std::uint32_t used_ = 0;
 };
 
-// One allocated block. Allocation that the program does not check first (the spec's plain
+// One allocated block. Allocation that the program does not check first (the programs' plain
 // GetMem) is Machine::allocate, which raises run-time error 203 on overflow; a checked one is
 // HeapBlock::tryAllocate. Moving transfers ownership; destruction or release() gives the bytes
 // back to the heap.

@@ -15,24 +15,24 @@ using pc_test::DosTest;
 namespace dos = pc::dos;
 
 TEST(FaultPlanParse, AcceptsTheDocumentedForms) {
-  for (const char* spec : {"", "write:*.STR#3=101", "write:*.STR#3=101;create:Temporar.$$$=5",
+  for (const char* ruleText : {"", "write:*.STR#3=101", "write:*.STR#3=101;create:Temporar.$$$=5",
                            " Commit : demo.dat = 101 , rename:*=crash ;", "READ:*#1=100",
                            "find:*.DAT=152"}) {
     pc::FaultPlan plan;
     std::string error;
-    EXPECT_TRUE(plan.parse(spec, error)) << spec << ": " << error;
+    EXPECT_TRUE(plan.parse(ruleText, error)) << ruleText << ": " << error;
   }
 }
 
 TEST(FaultPlanParse, RefusesMalformedRulesWithAReasonAndInjectsNothing) {
-  for (const char* spec : {"write", "write:*.STR", "write=101", "scribble:*=5", "write:=5",
+  for (const char* ruleText : {"write", "write:*.STR", "write=101", "scribble:*=5", "write:=5",
                            "write:*#0=5", "write:*#x=5", "write:*=0", "write:*=256",
                            "write:*=boom", "write:*.STR=101;open"}) {
     pc::FaultPlan plan;
     std::string error;
-    EXPECT_FALSE(plan.parse(spec, error)) << spec;
-    EXPECT_FALSE(error.empty()) << spec;
-    EXPECT_TRUE(plan.empty()) << spec;
+    EXPECT_FALSE(plan.parse(ruleText, error)) << ruleText;
+    EXPECT_FALSE(error.empty()) << ruleText;
+    EXPECT_TRUE(plan.empty()) << ruleText;
   }
 }
 
