@@ -28,6 +28,7 @@
 #include "store/data_set_files.h"
 #include "store/film_record.h"
 #include "tests/support/headless_machine.h"
+#include "tests/support/work_dir.h"
 #include "tui/crt.h"
 #include "tui/form_tables.h"
 #include "tui/help.h"
@@ -101,37 +102,7 @@ inline std::string helpFileText() {
   return text + "\xF8 Ende\r\n";
 }
 
-// A fresh directory that is the working directory while the test runs.
-class WorkDir {
- public:
-  WorkDir() {
-    std::string pattern = std::filesystem::temp_directory_path().string() + "/browse-test-XXXXXX";
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(path_);
-  }
-  ~WorkDir() {
-    std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
-    std::filesystem::remove_all(path_, ignored);
-  }
-  WorkDir(const WorkDir&) = delete;
-  WorkDir& operator=(const WorkDir&) = delete;
-  std::string read(const std::string& name) const {
-    std::string out;
-    if (std::FILE* f = std::fopen((path_ + "/" + name).c_str(), "rb")) {
-      char buffer[65536];
-      std::size_t n;
-      while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
-      std::fclose(f);
-    }
-    return out;
-  }
-
- private:
-  std::string path_;
-  std::filesystem::path previous_;
-};
+using testing_support::WorkDir;
 
 using Cells = std::array<pc::Cell, pc::kCellsPerPage>;
 

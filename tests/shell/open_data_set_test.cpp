@@ -1,19 +1,13 @@
 // Opening the current data set: the cases the menus cannot reach directly.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "shell/app.h"
 #include "shell/data_set_opening.h"
 #include "shell/menu_rules.h"
 #include "tests/support/headless_machine.h"
+#include "tests/support/work_dir.h"
 
 namespace {
 
@@ -23,24 +17,7 @@ using testing_support::screenText;
 
 class OpenDataSet : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/spulwerk-shell-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(dir_);
-  }
-  static void write(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
-  static bool exists(const std::string& name) { return std::filesystem::exists(name); }
-
- private:
-  std::filesystem::path dir_, previous_;
+  testing_support::WorkDir dir;
 };
 
 // An App as start-up leaves it just before the data set is opened.
@@ -66,31 +43,31 @@ int openAndWait(Started& s) {
 }
 
 TEST_F(OpenDataSet, ADataFileOfOnlyThePlaceholderIsRemovedWithItsControlFile) {
-  write("EINS.DAT", std::string(967, 'x'));
-  write("EINS.STR", std::string("\x01\x00\x01\x00", 4));
+  dir.write("EINS.DAT", std::string(967, 'x'));
+  dir.write("EINS.STR", std::string("\x01\x00\x01\x00", 4));
   Started s("<Esc>");  // the help page of the opening (no help file here: its notice)
   s.app.dataSet.name = "EINS";
   EXPECT_EQ(openAndWait(s), 250);  // waits in the no-data-set state
-  EXPECT_FALSE(exists("EINS.DAT"));
-  EXPECT_FALSE(exists("EINS.STR"));
+  EXPECT_FALSE(dir.exists("EINS.DAT"));
+  EXPECT_FALSE(dir.exists("EINS.STR"));
   EXPECT_EQ(screenText(*s.machine, 1, 25, 21), " Kein Datensatz aktiv");
   EXPECT_TRUE(s.app.dataSet.name.empty());
 }
 
 TEST_F(OpenDataSet, AnEmptyDataFileIsLeftAlone) {
-  write("EINS.DAT", "");
-  write("EINS.STR", std::string("\x01\x00\x01\x00", 4));
+  dir.write("EINS.DAT", "");
+  dir.write("EINS.STR", std::string("\x01\x00\x01\x00", 4));
   Started s("<Esc>");
   s.app.dataSet.name = "EINS";
   EXPECT_EQ(openAndWait(s), 250);
-  EXPECT_TRUE(exists("EINS.DAT"));
-  EXPECT_TRUE(exists("EINS.STR"));
+  EXPECT_TRUE(dir.exists("EINS.DAT"));
+  EXPECT_TRUE(dir.exists("EINS.STR"));
 }
 
 TEST_F(OpenDataSet, OpeningAppliesTheStandardConfigurationAndResetsTheState) {
   std::string film(967, '\0');
-  write("EINS.DAT", film + film + film);
-  write("EINS.STR", std::string("\x02\x00\x02\x00\x01\x00", 6));
+  dir.write("EINS.DAT", film + film + film);
+  dir.write("EINS.STR", std::string("\x02\x00\x02\x00\x01\x00", 6));
   Started s("<Esc>");
   auto& app = s.app;
   app.dataSet.name = "EINS";

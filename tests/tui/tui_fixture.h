@@ -21,6 +21,7 @@
 #include "pc/cp437.h"
 #include "pc/machine.h"
 #include "tests/support/headless_machine.h"
+#include "tests/support/work_dir.h"
 #include "tui/crt.h"
 #include "tui/help.h"
 #include "tui/screen.h"
@@ -127,36 +128,6 @@ inline ::testing::AssertionResult sameScreen(const Shot& expected, const Shot& a
   return ::testing::AssertionSuccess();
 }
 
-// A fresh directory that is the working directory for the test's lifetime.
-class WorkDir {
- public:
-  WorkDir() {
-    std::string pattern = std::filesystem::temp_directory_path().string() + "/tui-test-XXXXXX";
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(path_);
-  }
-  ~WorkDir() {
-    std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
-    std::filesystem::remove_all(path_, ignored);
-  }
-  WorkDir(const WorkDir&) = delete;
-  WorkDir& operator=(const WorkDir&) = delete;
-
-  void write(const std::string& name, const std::string& bytes) const {
-    std::FILE* f = std::fopen((path_ + "/" + name).c_str(), "wb");
-    ASSERT_NE(f, nullptr) << name;
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
-  void makeDirectory(const std::string& name) const {
-    std::filesystem::create_directory(path_ + "/" + name);
-  }
-
- private:
-  std::string path_;
-  std::filesystem::path previous_;
-};
+using testing_support::WorkDir;
 
 }  // namespace tui_test
