@@ -21,6 +21,7 @@
 #include "pc/cp437.h"
 #include "pc/machine.h"
 #include "tests/support/headless_machine.h"
+#include "tests/support/screen_shot.h"
 #include "tests/support/work_dir.h"
 #include "tui/crt.h"
 #include "tui/help.h"
@@ -28,30 +29,7 @@
 
 namespace tui_test {
 
-// The screen of page 0, the cursor and the current attribute at one moment.
-struct Shot {
-  std::array<pc::Cell, pc::kCellsPerPage> cells{};
-  pc::CursorPosition cursor;  // 0-based, as the BIOS keeps it
-  pc::CursorShape shape;
-  std::uint8_t textAttr = 0;
-
-  pc::Cell cell(int column, int row) const {
-    return cells[static_cast<std::size_t>((row - 1) * pc::kColumns + column - 1)];
-  }
-  std::uint8_t attr(int column, int row) const { return pc::cellAttr(cell(column, row)); }
-  // Characters as UTF-8, 1-based column and row.
-  std::string text(int column, int row, int length) const {
-    std::string cp;
-    for (int i = 0; i < length; ++i) cp += static_cast<char>(pc::cellChar(cell(column + i, row)));
-    return pc::cp437ToUtf8(cp);
-  }
-  std::string row(int row) const { return text(1, row, pc::kColumns); }
-  bool contains(const std::string& utf8) const {
-    for (int r = 1; r <= pc::kRows; ++r)
-      if (this->row(r).find(utf8) != std::string::npos) return true;
-    return false;
-  }
-};
+using Shot = testing_support::ScreenShot;
 
 class Tui {
  public:
@@ -73,14 +51,7 @@ class Tui {
     });
   }
 
-  Shot now() const {
-    Shot s;
-    s.cells = machine.video.page(0);
-    s.cursor = machine.video.cursorPosition(0);
-    s.shape = machine.video.cursorShape();
-    s.textAttr = crt.textAttr();
-    return s;
-  }
+  Shot now() const { return testing_support::takeScreenShot(machine, crt.textAttr()); }
 
   // Every cell different from its neighbours, so that a misplaced restore shows.
   static pc::Cell painted(int column, int row) {

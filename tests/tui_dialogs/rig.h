@@ -9,6 +9,7 @@
 
 #include "pc/machine.h"
 #include "tests/support/headless_machine.h"
+#include "tests/support/screen_shot.h"
 #include "tui/crt.h"
 #include "tui/screen.h"
 
@@ -18,24 +19,7 @@ using testing_support::ProgramEnded;
 
 // The screen (page 0) and the heap as they were when one key of the script arrived, before
 // the program read it.
-struct Moment {
-  std::array<pc::Cell, pc::kCellsPerPage> cells{};
-  std::uint32_t heapUsed = 0;
-  pc::CursorPosition cursor;
-  bool cursorVisible = true;
-
-  std::uint8_t attr(int column, int row) const {
-    return pc::cellAttr(cells[static_cast<std::size_t>((row - 1) * 80 + column - 1)]);
-  }
-  // The characters as UTF-8.
-  std::string text(int column, int row, int length) const {
-    std::string out;
-    for (int c = column; c < column + length; ++c)
-      pc::appendUtf8(out, pc::cp437ToUnicode(pc::cellChar(
-                              cells[static_cast<std::size_t>((row - 1) * 80 + c - 1)])));
-    return out;
-  }
-};
+using Moment = testing_support::ScreenShot;
 
 struct Rig {
   explicit Rig(const std::string& keys)
@@ -45,14 +29,7 @@ struct Rig {
     // The keyboard interrupt sees every scripted key first: record the screen then.
     auto previous = machine->vector(0x09);
     machine->setVector(0x09, [this, previous] {
-      if (machine->currentHardwareKey()) {
-        Moment m;
-        m.cells = machine->video.page(0);
-        m.heapUsed = machine->heap.usedBytes();
-        m.cursor = machine->video.cursorPosition(0);
-        m.cursorVisible = machine->video.cursorShape().visible();
-        moments.push_back(m);
-      }
+      if (machine->currentHardwareKey()) moments.push_back(testing_support::takeScreenShot(*machine));
       if (previous) previous();
     });
   }
