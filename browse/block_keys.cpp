@@ -1,10 +1,10 @@
 // The block view's keys: cursor left and right step through the records, Pos1 and Ende jump
 // to the first and the last; up, down and the page keys do nothing here.
-#include "tui/help_pages.h"
 #include "browse/shared_keys.h"
 #include "browse/view_keys.h"
 #include "browse/views.h"
 #include "pc/machine.h"
+#include "tui/help_pages.h"
 
 namespace browse {
 

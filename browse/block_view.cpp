@@ -2,12 +2,13 @@
 
 #include "browse/record_form_view.h"
 #include "browse/status_line.h"
+#include "browse/views.h"
 #include "store/film_record.h"
 
 namespace browse {
 
 void showBlock(Workspace& ws, std::uint16_t entry) {
-  ws.screen.scrollArea(1, 2, 80, 24, 0, 0x0F);
+  clearWorkArea(ws);
   drawRecordFormLabels(ws);
   ws.dataSet.readRecordAt(entry);
   store::recordToForm(ws.dataSet.current, ws.form);

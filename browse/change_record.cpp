@@ -1,11 +1,11 @@
 // F3: the current record in the record form, stored over itself on yes.
-#include "tui/help_pages.h"
 #include "browse/record_editing.h"
 #include "browse/record_form_edit.h"
 #include "browse/views.h"
 #include "pc/cp437.h"
 #include "store/film_record.h"
 #include "tui/boxes.h"
+#include "tui/help_pages.h"
 
 namespace browse {
 
@@ -31,7 +31,7 @@ void loadIntoForm(Workspace& ws, std::uint16_t entry) {
 
 void changeInTable(Workspace& ws) {
   const std::uint16_t entry = currentEntry(ws);
-  ws.screen.scrollArea(1, 2, 80, 24, 0, 0x0F);
+  clearWorkArea(ws);
   drawRecordFormLabels(ws);
   drawBlankForm(ws);
   loadIntoForm(ws, entry);
@@ -46,7 +46,7 @@ void changeInTable(Workspace& ws) {
   editRecordForm(ws);
   if (tui::askYesNo(ws.screen, "", kSaveQuestion, Red, LightGrey, Black, 1, tui::help::kSaveChanges))
     store(ws, entry);
-  ws.screen.scrollArea(1, 2, 80, 24, 0, 0x0F);
+  clearWorkArea(ws);
   showModeStatus(ws);
   ws.screen.setColors(White, Black);
   drawTableHeader(ws);

@@ -1,10 +1,10 @@
 // F4: a record chosen by its number: a position in reading mode, a FoundList index in found
 // mode.
-#include "tui/help_pages.h"
 #include "browse/record_editing.h"
 #include "browse/views.h"
 #include "pc/cp437.h"
 #include "tui/boxes.h"
+#include "tui/help_pages.h"
 
 namespace browse {
 

@@ -1,11 +1,11 @@
 // Entf: the current record leaves the shown order (it stays in NAME.DAT as a deleted record
 // until the data set is defragmented).
 #include "browse/found_list_sync.h"
-#include "tui/help_pages.h"
 #include "browse/record_editing.h"
 #include "browse/views.h"
 #include "pc/cp437.h"
 #include "tui/boxes.h"
+#include "tui/help_pages.h"
 
 namespace browse {
 

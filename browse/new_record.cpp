@@ -1,12 +1,12 @@
 // F7 and Einfg: a new record entered into the empty record form, appended behind the last one
 // or inserted at the current position on yes. Reading mode only.
 #include "browse/found_list_sync.h"
-#include "tui/help_pages.h"
 #include "browse/record_editing.h"
 #include "browse/record_form_edit.h"
 #include "browse/views.h"
 #include "pc/cp437.h"
 #include "tui/boxes.h"
+#include "tui/help_pages.h"
 
 namespace browse {
 
@@ -18,7 +18,7 @@ namespace {
 // Blank form, status line, editing; true when the user wants the record stored. The question
 // has the table's colours in the table view and the block's in the block view.
 bool enterNewRecord(Workspace& ws, std::string_view status) {
-  ws.screen.scrollArea(1, 2, 80, 24, 0, 0x0F);
+  clearWorkArea(ws);
   drawRecordFormLabels(ws);
   drawBlankForm(ws);
   writeStatusLine(ws, 0, 0, status);
@@ -69,7 +69,7 @@ void appendNewRecord(Workspace& ws) {
     showModeStatus(ws);
     drawTable(ws);
   } else {
-    ws.screen.scrollArea(1, 2, 80, 24, 0, 0x0F);
+    clearWorkArea(ws);
     drawTable(ws);
     showModeStatus(ws);
   }
@@ -93,7 +93,7 @@ void insertNewRecord(Workspace& ws) {
     showModeStatus(ws);
   } else {
     // The new record is on the bar's line; the records from there on moved down by one.
-    ws.screen.scrollArea(1, 2, 80, 24, 0, 0x0F);
+    clearWorkArea(ws);
     showModeStatus(ws);
     drawTable(ws);
   }

@@ -1,8 +1,8 @@
 #include "browse/record_form_edit.h"
 
-#include "tui/help_pages.h"
 #include "store/film_record.h"
 #include "tui/fieldeditor.h"
+#include "tui/help_pages.h"
 
 namespace browse {
 

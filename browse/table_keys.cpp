@@ -4,11 +4,11 @@
 // rows 4 to 23 by one line and reads just the one new record.
 #include <algorithm>
 
-#include "tui/help_pages.h"
 #include "browse/shared_keys.h"
 #include "browse/view_keys.h"
 #include "browse/views.h"
 #include "pc/machine.h"
+#include "tui/help_pages.h"
 
 namespace browse {
 
@@ -120,7 +120,7 @@ void changeLayout(Workspace& ws, int step) {
   if (layout < 1 || layout > 3) return;
   TableMove move(ws);
   ws.view.tableLayout = static_cast<std::uint8_t>(layout);
-  ws.screen.scrollArea(1, 2, 80, 24, 0, 0x0F);
+  clearWorkArea(ws);
   drawTableHeader(ws);
   drawTablePage(ws);
   move.finish(ws.modes.foundMode);

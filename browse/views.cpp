@@ -10,7 +10,7 @@ void showCurrentView(Workspace& ws) {
   } else {
     ws.view.cursorRow = 1;
     ws.view.pageTop = ws.dataSet.currentPosition;
-    ws.screen.scrollArea(1, 2, 80, 24, 0, 0x0F);
+    clearWorkArea(ws);
     drawTableHeader(ws);
     drawTablePage(ws);
     setCursorBar(ws, 1, true);

@@ -30,7 +30,8 @@ constexpr int kOthers[] = {SIGTSTP, SIGCONT, SIGWINCH};
 // After a signal the program's screen stays; the shell's prompt goes below it.
 constexpr char kBelowScreen[] = "\x1b[25H\r\n";
 
-void writeAll(int fd, const char* bytes, std::size_t length) {
+// Async-signal-safe, so the signal handlers use it too. False when the terminal refused.
+bool writeAll(int fd, const char* bytes, std::size_t length) {
   while (length > 0) {
     const ssize_t n = ::write(fd, bytes, length);
     if (n > 0) {
@@ -39,9 +40,10 @@ void writeAll(int fd, const char* bytes, std::size_t length) {
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else {
-      return;
+      return false;
     }
   }
+  return true;
 }
 
 // Async-signal-safe: write(), tcsetattr(), tcflush() only.
@@ -286,20 +288,7 @@ void TtySession::end() {
 }
 
 bool TtySession::write(std::string_view bytes) {
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t n = ::write(state_->fd, p, left);
-    if (n > 0) {
-      p += n;
-      left -= static_cast<std::size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else {
-      return false;
-    }
-  }
-  return true;
+  return writeAll(state_->fd, bytes.data(), bytes.size());
 }
 
 void TtySession::setModes(std::string_view setup, std::string_view restore) {

@@ -10,8 +10,10 @@ namespace {
 
 namespace scan = pc::scan;
 
-TEST_F(BrowseTest, F5RunsTheSearchCommandInEveryView) {
-  for (int view = 0; view < 4; ++view) {
+// Views 0..3: reading table, reading block, found table, found block.
+class ViewCommands : public BrowseTest {
+ protected:
+  Browser& openInView(int view) {
     Browser& b = open(9);
     if (view >= 2) {
       b.holdFoundList({2, 3});
@@ -19,6 +21,13 @@ TEST_F(BrowseTest, F5RunsTheSearchCommandInEveryView) {
       b.modes.foundMode = true;
     }
     b.modes.blockView = view % 2 == 1;
+    return b;
+  }
+};
+
+TEST_F(ViewCommands, F5RunsTheSearchCommandInEveryView) {
+  for (int view = 0; view < 4; ++view) {
+    Browser& b = openInView(view);
     int searches = 0;
     b.commands.search = [&] { ++searches; };
     b.press(scan::F5);
@@ -73,15 +82,9 @@ TEST_F(BrowseTest, F5InFoundModeWithNewResultsKeepsWhatTheSearchShowed) {
   EXPECT_EQ(b.row(5), "");
 }
 
-TEST_F(BrowseTest, PrintKeyRunsThePrintCommandInEveryView) {
+TEST_F(ViewCommands, PrintKeyRunsThePrintCommandInEveryView) {
   for (int view = 0; view < 4; ++view) {
-    Browser& b = open(9);
-    if (view >= 2) {
-      b.holdFoundList({2, 3});
-      b.modes.readingMode = false;
-      b.modes.foundMode = true;
-    }
-    b.modes.blockView = view % 2 == 1;
+    Browser& b = openInView(view);
     int prints = 0;
     b.commands.printRecord = [&] { ++prints; };
     b.press(scan::CtrlPrtSc);
