@@ -203,8 +203,10 @@ void TerminalDisplay::handle(Machine* machine, const std::vector<term::InputEven
       case term::InputEvent::Kind::KittyFlags:
         if (probing_ && !kitty_) {
           kitty_ = true;
-          tty_->write(kKittyPush);
+          // The way back is registered before the mode goes on, so a signal in between still
+          // finds it (undoing a mode that is not on yet is harmless).
           updateModes();
+          tty_->write(kKittyPush);
         }
         break;
       case term::InputEvent::Kind::DeviceAttributes:
@@ -212,8 +214,8 @@ void TerminalDisplay::handle(Machine* machine, const std::vector<term::InputEven
           probing_ = false;
           if (!kitty_ && !caps_.linuxConsole) {
             modifyOtherKeys_ = true;
-            tty_->write(kModifyOtherKeysOn);
             updateModes();
+            tty_->write(kModifyOtherKeysOn);
           }
         }
         break;
