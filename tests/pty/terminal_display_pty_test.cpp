@@ -185,6 +185,9 @@ class ProbeSession {
         ::dup2(slave_, 0);
         ::dup2(slave_, 1);
         ::dup2(slave_, 2);
+        // A shell starts a foreground job with the default signal dispositions, whatever the
+        // test runner inherited (a background job ignores SIGINT and SIGQUIT).
+        for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP}) ::signal(sig, SIG_DFL);
         ::execve(argv[0], argv, envp.data());
         ::_exit(127);
       }
