@@ -22,6 +22,7 @@
 #include "pc/keyboard.h"
 #include "pc/settings.h"
 #include "pc/video.h"
+#include "pc/xms.h"
 
 namespace pc {
 
@@ -106,6 +107,9 @@ class Machine {
   const std::vector<Text>& arguments() const { return arguments_; }
   Text firstArgument() const { return arguments_.empty() ? Text() : arguments_.front(); }
 
+  // --- XMS driver (INT 2Fh multiplex and its entry) --------------------------------------
+  XmsDriver xms;
+
   // --- BIOS data area --------------------------------------------------------------------
   BiosDataArea bios;
   // Writes the BIOS data area to the PC state file; false (and a note on stderr) on failure.
@@ -155,7 +159,7 @@ class Machine {
   std::function<void(int)> processEnd_;
 
  public:
-  // Printer port and XMS driver join here with their own modules.
+  // The printer port joins here with its own module.
 };
 
 }  // namespace pc
