@@ -20,6 +20,7 @@
 #include "pc/faults.h"
 #include "pc/heap.h"
 #include "pc/keyboard.h"
+#include "pc/printer_port.h"
 #include "pc/settings.h"
 #include "pc/video.h"
 #include "pc/xms.h"
@@ -115,6 +116,10 @@ class Machine {
   // Writes the BIOS data area to the PC state file; false (and a note on stderr) on failure.
   bool saveBiosState();
 
+  // --- Printer port (INT 17h and the LPT1 device) ----------------------------------------
+  // Connected to PC_PRINTER when the machine starts; its notes go to stderr at the end.
+  PrinterPort printer{*this};
+
   // --- Program end -----------------------------------------------------------------------
   // ExitProc chain: the last installed runs first; each may install nothing further.
   void installExitProc(ExitProc proc);
@@ -139,6 +144,7 @@ class Machine {
  private:
   void poll(PollReason reason);
   void deliverTimerTicks();
+  void connectPrinterSwitch();
 
   MachineSettings settings_;
   std::vector<Text> arguments_;
@@ -157,9 +163,6 @@ class Machine {
   bool errorReported_ = false;
   bool halting_ = false;
   std::function<void(int)> processEnd_;
-
- public:
-  // The printer port joins here with its own module.
 };
 
 }  // namespace pc
