@@ -53,7 +53,7 @@ inline constexpr int kRowOffset = 1;     // line k is shown on row k + 1
 
 // F2: in lines 10..19, the text after each line's first "@" is moved right with dot leaders
 // so that the longest such text ends in column 55 of the block; the "@" is dropped. A line
-// whose left part reaches beyond that column only loses its "@".
+// whose left part leaves no room for a leader keeps its "@" and stays as it is.
 void formatTextBlock(FormTables& form);
 // F3: in lines 10..19, the first run of two or more dots becomes an "@" again.
 void unformatTextBlock(FormTables& form);
