@@ -43,12 +43,16 @@ Machine::Machine(const MachineSettings& settings, std::vector<Text> arguments)
   };
 
   if (settings_.display == DisplayKind::Terminal) display_ = makeTerminalDisplay(settings_);
+  clockFollowsHost_ = display_ != nullptr;
   if (!display_) display_ = makeHeadlessDisplay(settings_);
 }
 
 Machine::~Machine() = default;
 
-void Machine::setDisplay(std::unique_ptr<Display> display) { display_ = std::move(display); }
+void Machine::setDisplay(std::unique_ptr<Display> display) {
+  display_ = std::move(display);
+  clockFollowsHost_ = false;  // an installed display brings its own time
+}
 
 InterruptHandler Machine::vector(int number) const {
   return number == 0x08 ? timerVector_ : keyboardVector_;
@@ -128,6 +132,10 @@ void Machine::warningBell() {
 }
 
 std::uint32_t Machine::timeOfDayHundredths() const {
+  constexpr std::uint64_t kHundredthsPerDay = 24ULL * 60 * 60 * 100;
+  if (!clockFollowsHost_)
+    return static_cast<std::uint32_t>((settings_.clockStartHundredths + nowMs() / 10) %
+                                      kHundredthsPerDay);
   std::timespec ts{};
   std::timespec_get(&ts, TIME_UTC);
   std::tm local{};
