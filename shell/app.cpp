@@ -1,5 +1,6 @@
 #include "shell/app.h"
 
+#include "browse/search_records.h"
 #include "shell/startup.h"
 
 namespace shell {
@@ -11,11 +12,13 @@ App::App(pc::Machine& machine)
       auxScreen(machine, crt),
       help(auxScreen),
       dataSet(machine),
-      workspace{machine, screen, form, dataSet, found, modes, view, key, lastSearch, viewCommands} {
+      workspace{machine, screen, form, dataSet, found, modes, view, key, lastSearch, viewCommands},
+      search{workspace, searchOptions, searchState, optionTable} {
   screen.setHelpViewer(&help);
   auxScreen.setHelpViewer(&help);
   dataSet.foundMode = &modes.foundMode;
   dataSet.found = &found;
+  viewCommands.search = [this] { browse::searchRecords(search, 0); };
 }
 
 int runSpulwerk(int argc, char** argv) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "browse/search_state.h"
 #include "browse/workspace.h"
 #include "pc/heap.h"
 #include "pc/machine.h"
@@ -25,12 +26,7 @@ struct PrinterState {
   std::uint8_t timeOutFactor = 0;  // the BIOS's LPT1 time-out, read when a data set is opened
 };
 
-struct SearchOptions {
-  bool caseInsensitive = true;
-  std::uint8_t searchArea = 3;
-  bool wholeWords = false;
-  bool sortAscending = true;
-};
+using browse::SearchOptions;
 
 class App {
  public:
@@ -62,6 +58,9 @@ class App {
 
   pc::HeapBlock optionTable;  // 1260 bytes, the option dialogs' buffer
   bool controlIndexAllocated = false;
+
+  browse::SearchState searchState;
+  browse::SearchContext search;  // what searching and sorting work on
 
   std::uint8_t selectedMenu = 0;
   std::uint8_t selectedItem = 0;

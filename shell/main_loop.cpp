@@ -1,6 +1,9 @@
 #include "shell/main_loop.h"
 
+#include "browse/delete_all_found.h"
 #include "browse/random_record.h"
+#include "browse/search_records.h"
+#include "browse/sort_records.h"
 #include "browse/status_line.h"
 #include "browse/view_keys.h"
 #include "browse/block_view.h"
@@ -72,6 +75,7 @@ void showBlockView(App& app) {
 }
 
 void toFoundMode(App& app) {
+  if (!app.found.held) return;
   app.modes.readingMode = false;
   app.modes.foundMode = true;
   browse::showFirstFound(app.workspace);
@@ -112,13 +116,15 @@ void dispatchBearbeiten(App& app, int item) {
         browse::randomFoundRecord(app.workspace);
       break;
     case 7: runAsViewKey(app, pc::scan::Del); break;
+    case 8: browse::deleteAllFound(app.workspace); break;
     case 9: showTableView(app); break;
     case 10: showBlockView(app); break;
-    default: break;  // 2.6, 2.8 and 2.11 arrive with data set maintenance and searching
+    default: break;  // 2.6 and 2.11 arrive with data set maintenance
   }
 }
 
 void dispatchSuchen(App& app, int item) {
+  if (item >= 1 && item <= 12) browse::searchRecords(app.search, item);
   if (item == 13) toFoundMode(app);
   if (item == 14) toReadingMode(app);
 }
@@ -157,8 +163,9 @@ void dispatchCommand(App& app) {
     case 1: dispatchDatei(app, item); break;
     case 2: dispatchBearbeiten(app, item); break;
     case 3: dispatchSuchen(app, item); break;
+    case 4: browse::sortRecords(app.search, item); break;
     case 6: dispatchEinstellungen(app, item); break;
-    default: break;  // Sortieren and Drucken arrive with their own modules
+    default: break;  // Drucken arrives with its own module
   }
 }
 
