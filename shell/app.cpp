@@ -12,12 +12,15 @@ App::App(pc::Machine& machine)
       auxScreen(machine, crt),
       help(auxScreen),
       dataSet(machine),
+      recordCache(machine),
       workspace{machine, screen, form, dataSet, found, modes, view, key, lastSearch, viewCommands},
       search{workspace, searchOptions, searchState, optionTable} {
   screen.setHelpViewer(&help);
   auxScreen.setHelpViewer(&help);
   dataSet.foundMode = &modes.foundMode;
   dataSet.found = &found;
+  dataSet.cache = &recordCache;
+  recordCache.setScreen(&screen);
   viewCommands.search = [this] { browse::searchRecords(search, 0); };
 }
 
