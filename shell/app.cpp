@@ -1,5 +1,6 @@
 #include "shell/app.h"
 
+#include "shell/print_menu.h"
 #include "shell/startup.h"
 
 namespace shell {
@@ -16,6 +17,7 @@ App::App(pc::Machine& machine)
   auxScreen.setHelpViewer(&help);
   dataSet.foundMode = &modes.foundMode;
   dataSet.found = &found;
+  viewCommands.printRecord = [this] { printCurrentRecord(*this); };
 }
 
 int runSpulwerk(int argc, char** argv) {
