@@ -28,7 +28,7 @@ std::uint16_t stableHash16(std::string_view s) {
 }  // namespace
 
 Machine::Machine(const MachineSettings& settings, std::vector<Text> arguments)
-    : dos(faults_), heap(settings.freeMemory), settings_(settings),
+    : dos(faults_), heap(settings.freeMemory), xms(settings, faults_), settings_(settings),
       arguments_(std::move(arguments)) {
   std::string error;
   if (!faults_.parse(settings_.faults, error))
@@ -44,6 +44,7 @@ Machine::Machine(const MachineSettings& settings, std::vector<Text> arguments)
   };
 
   if (settings_.display == DisplayKind::Terminal) display_ = makeTerminalDisplay(settings_);
+  clockFollowsHost_ = display_ != nullptr;
   if (!display_) display_ = makeHeadlessDisplay(settings_);
   printer.connect(settings_.printer, settings_.printerCharset);
   connectPrinterSwitch();
@@ -59,6 +60,7 @@ Machine::~Machine() = default;
 
 void Machine::setDisplay(std::unique_ptr<Display> display) {
   display_ = std::move(display);
+  clockFollowsHost_ = false;  // an installed display brings its own time
   connectPrinterSwitch();
 }
 
@@ -140,6 +142,10 @@ void Machine::warningBell() {
 }
 
 std::uint32_t Machine::timeOfDayHundredths() const {
+  constexpr std::uint64_t kHundredthsPerDay = 24ULL * 60 * 60 * 100;
+  if (!clockFollowsHost_)
+    return static_cast<std::uint32_t>((settings_.clockStartHundredths + nowMs() / 10) %
+                                      kHundredthsPerDay);
   std::timespec ts{};
   std::timespec_get(&ts, TIME_UTC);
   std::tm local{};

@@ -23,6 +23,7 @@
 #include "pc/printer_port.h"
 #include "pc/settings.h"
 #include "pc/video.h"
+#include "pc/xms.h"
 
 namespace pc {
 
@@ -95,7 +96,10 @@ class Machine {
   void noSound() { soundHz_ = 0; }
   void warningBell();                           // the editor's warning: the terminal's bell
   int bellCount() const { return bells_; }
-  // Local wall-clock time, for random seeds and the like.
+  // The time of day in hundredths of a second after midnight, for random seeds and the like:
+  // the real local time with the terminal display; with any other display the emulated clock,
+  // which starts at the PC_CLOCK setting and runs with nowMs(), so a headless run sees the
+  // same times on every run.
   std::uint32_t timeOfDayHundredths() const;
 
   // --- DOS -------------------------------------------------------------------------------
@@ -106,6 +110,9 @@ class Machine {
                      std::source_location where = std::source_location::current());
   const std::vector<Text>& arguments() const { return arguments_; }
   Text firstArgument() const { return arguments_.empty() ? Text() : arguments_.front(); }
+
+  // --- XMS driver (INT 2Fh multiplex and its entry) --------------------------------------
+  XmsDriver xms;
 
   // --- BIOS data area --------------------------------------------------------------------
   BiosDataArea bios;
@@ -145,6 +152,7 @@ class Machine {
   MachineSettings settings_;
   std::vector<Text> arguments_;
   std::unique_ptr<Display> display_;
+  bool clockFollowsHost_ = false;  // the terminal display: real time of day
   KeyboardBuffer keys_;
   std::optional<Keystroke> hardwareKey_;
   InterruptHandler timerVector_;
@@ -159,9 +167,6 @@ class Machine {
   bool errorReported_ = false;
   bool halting_ = false;
   std::function<void(int)> processEnd_;
-
- public:
-  // The XMS driver joins here with its own module.
 };
 
 }  // namespace pc

@@ -24,6 +24,11 @@ struct MachineSettings {
   std::string statePath;                         // PC_STATE, or the XDG default
   std::string faults;                            // PC_FAULTS
   int escapeDelayMs = 25;                        // PC_ESC_DELAY: Esc alone vs Alt+key
+  // PC_CLOCK "HH:MM[:SS[.hh]]": the time of day at which the headless display's clock starts,
+  // in hundredths of a second after midnight. The terminal display follows the real clock.
+  std::uint32_t clockStartHundredths = kDefaultClockStart;
+
+  static constexpr std::uint32_t kDefaultClockStart = 8 * 360000;  // 08:00:00.00
 
   // Reads the PC_* variables; a malformed value is reported on stderr and the default kept.
   static MachineSettings fromEnvironment();

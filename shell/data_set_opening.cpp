@@ -134,6 +134,7 @@ bool openDataSetFiles(App& app) {
       ds.rewriteControlFile(ds.recordCount);
     }
   }
+  app.recordCache.fillRecordCache(ds.dataFile);
   browse::showCurrentView(app.workspace);
   return true;
 }
@@ -321,6 +322,7 @@ bool createDataSet(App& app) {
   // The new film is on the screen as a block: the view says so too.
   app.modes.blockView = true;
   browse::showModeStatus(app.workspace);
+  app.recordCache.fillRecordCache(ds.dataFile);
   return true;
 }
 
@@ -341,11 +343,8 @@ void runNoDataSetState(App& app) {
       menu = 1;
       item = 6;
     }
-    if (menu != 1) {
-      // A menu left with Esc leaves its item's help on row 25: the state's own line comes back.
-      browse::writeStatusLine(app.workspace, 0, 0, " Kein Datensatz aktiv"_cp);
-      continue;
-    }
+    // A menu left with Esc keeps its last item's help line on row 25, as the menu leaves it.
+    if (menu != 1) continue;
 
     if (item == 1) {
       pc::Text name;
