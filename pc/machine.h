@@ -20,6 +20,7 @@
 #include "pc/faults.h"
 #include "pc/heap.h"
 #include "pc/keyboard.h"
+#include "pc/printer_port.h"
 #include "pc/settings.h"
 #include "pc/video.h"
 
@@ -94,7 +95,10 @@ class Machine {
   void noSound() { soundHz_ = 0; }
   void warningBell();                           // the editor's warning: the terminal's bell
   int bellCount() const { return bells_; }
-  // Local wall-clock time, for random seeds and the like.
+  // The time of day in hundredths of a second after midnight, for random seeds and the like:
+  // the real local time with the terminal display; with any other display the emulated clock,
+  // which starts at the PC_CLOCK setting and runs with nowMs(), so a headless run sees the
+  // same times on every run.
   std::uint32_t timeOfDayHundredths() const;
 
   // --- DOS -------------------------------------------------------------------------------
@@ -110,6 +114,10 @@ class Machine {
   BiosDataArea bios;
   // Writes the BIOS data area to the PC state file; false (and a note on stderr) on failure.
   bool saveBiosState();
+
+  // --- Printer port (INT 17h and the LPT1 device) ----------------------------------------
+  // Connected to PC_PRINTER when the machine starts; its notes go to stderr at the end.
+  PrinterPort printer{*this};
 
   // --- Program end -----------------------------------------------------------------------
   // ExitProc chain: the last installed runs first; each may install nothing further.
@@ -135,10 +143,12 @@ class Machine {
  private:
   void poll(PollReason reason);
   void deliverTimerTicks();
+  void connectPrinterSwitch();
 
   MachineSettings settings_;
   std::vector<Text> arguments_;
   std::unique_ptr<Display> display_;
+  bool clockFollowsHost_ = false;  // the terminal display: real time of day
   KeyboardBuffer keys_;
   std::optional<Keystroke> hardwareKey_;
   InterruptHandler timerVector_;
@@ -155,7 +165,7 @@ class Machine {
   std::function<void(int)> processEnd_;
 
  public:
-  // Printer port and XMS driver join here with their own modules.
+  // The XMS driver joins here with its own module.
 };
 
 }  // namespace pc

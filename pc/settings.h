@@ -20,9 +20,15 @@ struct MachineSettings {
   std::uint32_t xmsFreeKb = 16384;               // PC_XMS KB
   int xmsVersionMajor = 3, xmsVersionMinor = 0;  // PC_XMS_VERSION "3.00"
   std::string printer;                           // PC_PRINTER, e.g. "file:/tmp/out.txt"
+  std::string printerCharset;                    // PC_PRINTER_CHARSET: "cp437", "utf-8" or ""
   std::string statePath;                         // PC_STATE, or the XDG default
   std::string faults;                            // PC_FAULTS
   int escapeDelayMs = 25;                        // PC_ESC_DELAY: Esc alone vs Alt+key
+  // PC_CLOCK "HH:MM[:SS[.hh]]": the time of day at which the headless display's clock starts,
+  // in hundredths of a second after midnight. The terminal display follows the real clock.
+  std::uint32_t clockStartHundredths = kDefaultClockStart;
+
+  static constexpr std::uint32_t kDefaultClockStart = 8 * 360000;  // 08:00:00.00
 
   // Reads the PC_* variables; a malformed value is reported on stderr and the default kept.
   static MachineSettings fromEnvironment();
