@@ -1,6 +1,7 @@
 #include "shell/app.h"
 
 #include "browse/search_records.h"
+#include "shell/print_menu.h"
 #include "shell/startup.h"
 
 namespace shell {
@@ -22,6 +23,7 @@ App::App(pc::Machine& machine)
   dataSet.cache = &recordCache;
   recordCache.setScreen(&screen);
   viewCommands.search = [this] { browse::searchRecords(search, 0); };
+  viewCommands.printRecord = [this] { printCurrentRecord(*this); };
 }
 
 int runSpulwerk(int argc, char** argv) {

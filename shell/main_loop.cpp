@@ -16,6 +16,7 @@
 #include "shell/data_set_maintenance.h"
 #include "shell/data_set_opening.h"
 #include "shell/menu_rules.h"
+#include "shell/print_menu.h"
 #include "shell/program_info.h"
 #include "shell/screen_saver.h"
 #include "shell/standard_configuration.h"
@@ -139,6 +140,7 @@ void dispatchSuchen(App& app, int item) {
 void dispatchEinstellungen(App& app, int item) {
   if (item == 1) toggleScreenSaver(app);
   if (item == 2) applyStandardConfigurationFromMenu(app);
+  if (item == 5) loadPrinterDriverFromMenu(app);
 }
 
 }  // namespace
@@ -171,8 +173,9 @@ void dispatchCommand(App& app) {
     case 2: dispatchBearbeiten(app, item); break;
     case 3: dispatchSuchen(app, item); break;
     case 4: browse::sortRecords(app.search, item); break;
+    case 5: dispatchDrucken(app, item); break;
     case 6: dispatchEinstellungen(app, item); break;
-    default: break;  // Drucken arrives with its own module
+    default: break;
   }
 }
 
