@@ -52,7 +52,8 @@ TEST(Settings, EveryVariableIsTaken) {
                           {"PC_PRINTER", "sim:/tmp/printer"},
                           {"PC_STATE", "/tmp/state"},
                           {"PC_FAULTS", "write:*.STR#3=101"},
-                          {"PC_ESC_DELAY", "100"}});
+                          {"PC_ESC_DELAY", "100"},
+                          {"PC_HANDOVER", "1"}});
   EXPECT_EQ(p.messages, "");
   EXPECT_EQ(p.settings.display, pc::DisplayKind::Terminal);
   EXPECT_EQ(p.settings.keyScript, "F10 <Enter>");
@@ -67,6 +68,7 @@ TEST(Settings, EveryVariableIsTaken) {
   EXPECT_EQ(p.settings.statePath, "/tmp/state");
   EXPECT_EQ(p.settings.faults, "write:*.STR#3=101");
   EXPECT_EQ(p.settings.escapeDelayMs, 100);
+  EXPECT_TRUE(p.settings.handOverScreen);
 
   EXPECT_EQ(parse({{"PC_XMS", "640"}}).settings.xmsFreeKb, 640u);
   EXPECT_EQ(parse({{"HOME", "/home/film"}, {"XDG_STATE_HOME", "/xdg"}}).settings.statePath,
@@ -96,7 +98,8 @@ TEST(Settings, AMalformedValueIsReportedAndItsDefaultKept) {
                         Case{"PC_DOS_VERSION", "six"}, Case{"PC_DOS_VERSION", "3.300"},
                         Case{"PC_DOS_VERSION", "0.5"}, Case{"PC_XMS", "lots"},
                         Case{"PC_XMS_VERSION", "3."}, Case{"PC_PRINTER", "lpt1"},
-                        Case{"PC_PRINTER", "file:"}, Case{"PC_ESC_DELAY", "fast"}}) {
+                        Case{"PC_PRINTER", "file:"}, Case{"PC_ESC_DELAY", "fast"},
+                        Case{"PC_HANDOVER", "ja"}}) {
     const Parsed bad = parse({{c.variable, c.value}});
     const Parsed none = parse({});
     EXPECT_NE(bad.messages.find(c.variable), std::string::npos) << c.variable << "=" << c.value;
@@ -110,6 +113,7 @@ TEST(Settings, AMalformedValueIsReportedAndItsDefaultKept) {
     EXPECT_EQ(bad.settings.xmsVersionMinor, none.settings.xmsVersionMinor);
     EXPECT_EQ(bad.settings.printer, none.settings.printer);
     EXPECT_EQ(bad.settings.escapeDelayMs, none.settings.escapeDelayMs);
+    EXPECT_EQ(bad.settings.handOverScreen, none.settings.handOverScreen);
   }
 }
 

@@ -42,13 +42,18 @@ void printUsage() {
 }
 
 // Runs a program of the bin directory with the launch word; returns its exit code.
-int runProgram(const std::string& path) {
+// handOverScreen: the program leaves its screen to the next one (PC_HANDOVER).
+int runProgram(const std::string& path, bool handOverScreen) {
   const pid_t pid = ::fork();
   if (pid < 0) {
     std::perror("sw: fork");
     return 1;
   }
   if (pid == 0) {
+    if (handOverScreen)
+      ::setenv("PC_HANDOVER", "1", 1);
+    else
+      ::unsetenv("PC_HANDOVER");
     ::execl(path.c_str(), path.c_str(), kLaunchWord, static_cast<char*>(nullptr));
     std::fprintf(stderr, "sw: %s kann nicht gestartet werden: %s\n", path.c_str(),
                  sw::reasonOf(errno).c_str());
@@ -95,7 +100,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "sw: Verzeichnis %s: %s\n", dir.c_str(), sw::reasonOf(errno).c_str());
     return 1;
   }
-  const int check = runProgram(bin + "/startchk");
+  const int check = runProgram(bin + "/startchk", true);
   if (check != 0) return check;
-  return runProgram(bin + "/spulwerk");
+  return runProgram(bin + "/spulwerk", false);
 }
