@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "pc/bios_state.h"
+#include "pc/headless_display.h"
 
 namespace pc {
 
@@ -44,11 +45,22 @@ Machine::Machine(const MachineSettings& settings, std::vector<Text> arguments)
 
   if (settings_.display == DisplayKind::Terminal) display_ = makeTerminalDisplay(settings_);
   if (!display_) display_ = makeHeadlessDisplay(settings_);
+  printer.connect(settings_.printer, settings_.printerCharset);
+  connectPrinterSwitch();
+}
+
+// The key script's <printer STATE> reaches the simulated printer.
+void Machine::connectPrinterSwitch() {
+  if (auto* headless = dynamic_cast<HeadlessDisplay*>(display_.get()))
+    headless->setPrinterSwitch([this](PrinterState state) { printer.switchSimulatedPrinter(state); });
 }
 
 Machine::~Machine() = default;
 
-void Machine::setDisplay(std::unique_ptr<Display> display) { display_ = std::move(display); }
+void Machine::setDisplay(std::unique_ptr<Display> display) {
+  display_ = std::move(display);
+  connectPrinterSwitch();
+}
 
 InterruptHandler Machine::vector(int number) const {
   return number == 0x08 ? timerVector_ : keyboardVector_;
@@ -156,6 +168,7 @@ void Machine::halt(int exitCode) {
     }
   }
   display_->finish(*this, exitCode);
+  for (const std::string& note : printer.takeNotes()) std::fprintf(stderr, "%s\n", note.c_str());
   if (errorCode_ != 0 && !errorReported_)
     std::fprintf(stderr, "Runtime error %d at %04X:%04X.\n", errorCode_, errorSegment_,
                  errorOffset_);

@@ -20,6 +20,7 @@
 #include "pc/faults.h"
 #include "pc/heap.h"
 #include "pc/keyboard.h"
+#include "pc/printer_port.h"
 #include "pc/settings.h"
 #include "pc/video.h"
 
@@ -111,6 +112,10 @@ class Machine {
   // Writes the BIOS data area to the PC state file; false (and a note on stderr) on failure.
   bool saveBiosState();
 
+  // --- Printer port (INT 17h and the LPT1 device) ----------------------------------------
+  // Connected to PC_PRINTER when the machine starts; its notes go to stderr at the end.
+  PrinterPort printer{*this};
+
   // --- Program end -----------------------------------------------------------------------
   // ExitProc chain: the last installed runs first; each may install nothing further.
   void installExitProc(ExitProc proc);
@@ -135,6 +140,7 @@ class Machine {
  private:
   void poll(PollReason reason);
   void deliverTimerTicks();
+  void connectPrinterSwitch();
 
   MachineSettings settings_;
   std::vector<Text> arguments_;
@@ -155,7 +161,7 @@ class Machine {
   std::function<void(int)> processEnd_;
 
  public:
-  // Printer port and XMS driver join here with their own modules.
+  // The XMS driver joins here with its own module.
 };
 
 }  // namespace pc

@@ -192,6 +192,13 @@ MachineSettings MachineSettings::fromVariables(const Lookup& lookup, bool intera
       env.reject("PC_PRINTER", *v, "file:PATH, dev:PATH, cmd:COMMAND or sim:PATH");
   }
 
+  if (auto v = env.value("PC_PRINTER_CHARSET"); v && !v->empty()) {
+    if (*v == "cp437" || *v == "utf-8")
+      s.printerCharset = std::string(*v);
+    else
+      env.reject("PC_PRINTER_CHARSET", *v, "cp437 or utf-8");
+  }
+
   if (auto v = env.value("PC_STATE"); v && !v->empty())
     s.statePath = std::string(*v);
   else

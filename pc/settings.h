@@ -20,6 +20,7 @@ struct MachineSettings {
   std::uint32_t xmsFreeKb = 16384;               // PC_XMS KB
   int xmsVersionMajor = 3, xmsVersionMinor = 0;  // PC_XMS_VERSION "3.00"
   std::string printer;                           // PC_PRINTER, e.g. "file:/tmp/out.txt"
+  std::string printerCharset;                    // PC_PRINTER_CHARSET: "cp437", "utf-8" or ""
   std::string statePath;                         // PC_STATE, or the XDG default
   std::string faults;                            // PC_FAULTS
   int escapeDelayMs = 25;                        // PC_ESC_DELAY: Esc alone vs Alt+key

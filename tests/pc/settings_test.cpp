@@ -50,6 +50,7 @@ TEST(Settings, EveryVariableIsTaken) {
                           {"PC_XMS", "none"},
                           {"PC_XMS_VERSION", "1.50"},
                           {"PC_PRINTER", "sim:/tmp/printer"},
+                          {"PC_PRINTER_CHARSET", "utf-8"},
                           {"PC_STATE", "/tmp/state"},
                           {"PC_FAULTS", "write:*.STR#3=101"},
                           {"PC_ESC_DELAY", "100"},
@@ -65,6 +66,7 @@ TEST(Settings, EveryVariableIsTaken) {
   EXPECT_EQ(p.settings.xmsVersionMajor, 1);
   EXPECT_EQ(p.settings.xmsVersionMinor, 50);
   EXPECT_EQ(p.settings.printer, "sim:/tmp/printer");
+  EXPECT_EQ(p.settings.printerCharset, "utf-8");
   EXPECT_EQ(p.settings.statePath, "/tmp/state");
   EXPECT_EQ(p.settings.faults, "write:*.STR#3=101");
   EXPECT_EQ(p.settings.escapeDelayMs, 100);
@@ -98,8 +100,8 @@ TEST(Settings, AMalformedValueIsReportedAndItsDefaultKept) {
                         Case{"PC_DOS_VERSION", "six"}, Case{"PC_DOS_VERSION", "3.300"},
                         Case{"PC_DOS_VERSION", "0.5"}, Case{"PC_XMS", "lots"},
                         Case{"PC_XMS_VERSION", "3."}, Case{"PC_PRINTER", "lpt1"},
-                        Case{"PC_PRINTER", "file:"}, Case{"PC_ESC_DELAY", "fast"},
-                        Case{"PC_HANDOVER", "ja"}}) {
+                        Case{"PC_PRINTER", "file:"}, Case{"PC_PRINTER_CHARSET", "latin1"},
+                        Case{"PC_ESC_DELAY", "fast"}, Case{"PC_HANDOVER", "ja"}}) {
     const Parsed bad = parse({{c.variable, c.value}});
     const Parsed none = parse({});
     EXPECT_NE(bad.messages.find(c.variable), std::string::npos) << c.variable << "=" << c.value;
