@@ -1,6 +1,7 @@
 // Menu item 2.5, "Datensatz zufällig": a record chosen at random. The generator is seeded
-// from the clock at every use. As the catalogue has always done it, the last record (or the
-// last found entry) is never chosen unless it is the only one.
+// from the machine's time of day at every use (in a headless run the emulated clock, so a key
+// script picks the same films every time). As the catalogue has always done it, the last
+// record (or the last found entry) is never chosen unless it is the only one.
 #pragma once
 
 #include "browse/workspace.h"

@@ -44,6 +44,7 @@ Machine::Machine(const MachineSettings& settings, std::vector<Text> arguments)
   };
 
   if (settings_.display == DisplayKind::Terminal) display_ = makeTerminalDisplay(settings_);
+  clockFollowsHost_ = display_ != nullptr;
   if (!display_) display_ = makeHeadlessDisplay(settings_);
   printer.connect(settings_.printer, settings_.printerCharset);
   connectPrinterSwitch();
@@ -59,6 +60,7 @@ Machine::~Machine() = default;
 
 void Machine::setDisplay(std::unique_ptr<Display> display) {
   display_ = std::move(display);
+  clockFollowsHost_ = false;  // an installed display brings its own time
   connectPrinterSwitch();
 }
 
@@ -140,6 +142,10 @@ void Machine::warningBell() {
 }
 
 std::uint32_t Machine::timeOfDayHundredths() const {
+  constexpr std::uint64_t kHundredthsPerDay = 24ULL * 60 * 60 * 100;
+  if (!clockFollowsHost_)
+    return static_cast<std::uint32_t>((settings_.clockStartHundredths + nowMs() / 10) %
+                                      kHundredthsPerDay);
   std::timespec ts{};
   std::timespec_get(&ts, TIME_UTC);
   std::tm local{};

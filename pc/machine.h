@@ -95,7 +95,10 @@ class Machine {
   void noSound() { soundHz_ = 0; }
   void warningBell();                           // the editor's warning: the terminal's bell
   int bellCount() const { return bells_; }
-  // Local wall-clock time, for random seeds and the like.
+  // The time of day in hundredths of a second after midnight, for random seeds and the like:
+  // the real local time with the terminal display; with any other display the emulated clock,
+  // which starts at the PC_CLOCK setting and runs with nowMs(), so a headless run sees the
+  // same times on every run.
   std::uint32_t timeOfDayHundredths() const;
 
   // --- DOS -------------------------------------------------------------------------------
@@ -145,6 +148,7 @@ class Machine {
   MachineSettings settings_;
   std::vector<Text> arguments_;
   std::unique_ptr<Display> display_;
+  bool clockFollowsHost_ = false;  // the terminal display: real time of day
   KeyboardBuffer keys_;
   std::optional<Keystroke> hardwareKey_;
   InterruptHandler timerVector_;

@@ -56,6 +56,24 @@ std::optional<Version> version(std::string_view text) {
   return v;
 }
 
+// "HH:MM", "HH:MM:SS" or "HH:MM:SS.hh" (two digits each) as hundredths of a second after
+// midnight.
+std::optional<std::uint32_t> timeOfDay(std::string_view text) {
+  if (text.size() != 5 && text.size() != 8 && text.size() != 11) return std::nullopt;
+  // Field i: two digits at 3 * i, each but the first after its separator.
+  const char separators[] = {':', ':', '.'};
+  const std::uint64_t limits[] = {23, 59, 59, 99};
+  const std::uint32_t scale[] = {360000, 6000, 100, 1};
+  std::uint32_t hundredths = 0;
+  for (std::size_t field = 0; field * 3 < text.size(); ++field) {
+    if (field > 0 && text[field * 3 - 1] != separators[field - 1]) return std::nullopt;
+    const auto value = decimal(text.substr(field * 3, 2), limits[field]);
+    if (!value) return std::nullopt;
+    hundredths += static_cast<std::uint32_t>(*value) * scale[field];
+  }
+  return hundredths;
+}
+
 bool knownPrinter(std::string_view value) {
   for (const std::string_view kind : {"file:", "dev:", "cmd:", "sim:"})
     if (value.size() > kind.size() && value.substr(0, kind.size()) == kind) return true;
@@ -217,6 +235,13 @@ MachineSettings MachineSettings::fromVariables(const Lookup& lookup, bool intera
       s.handOverScreen = *v == "1";
     else
       env.reject("PC_HANDOVER", *v, "1 or 0");
+  }
+
+  if (auto v = env.value("PC_CLOCK")) {
+    if (auto start = timeOfDay(*v))
+      s.clockStartHundredths = *start;
+    else
+      env.reject("PC_CLOCK", *v, "a time of day such as 08:00 or 23:59:59.99");
   }
   return s;
 }

@@ -27,6 +27,11 @@ struct MachineSettings {
   // PC_HANDOVER=1: another program goes on drawing on this screen when this one ends (the
   // starter sets it for STARTCHK), so the terminal's cursor is not moved below the picture.
   bool handOverScreen = false;
+  // PC_CLOCK "HH:MM[:SS[.hh]]": the time of day at which the headless display's clock starts,
+  // in hundredths of a second after midnight. The terminal display follows the real clock.
+  std::uint32_t clockStartHundredths = kDefaultClockStart;
+
+  static constexpr std::uint32_t kDefaultClockStart = 8 * 360000;  // 08:00:00.00
 
   // Reads the PC_* variables; a malformed value is reported on stderr and the default kept.
   static MachineSettings fromEnvironment();

@@ -338,11 +338,8 @@ void runNoDataSetState(App& app) {
       menu = 1;
       item = 6;
     }
-    if (menu != 1) {
-      // A menu left with Esc leaves its item's help on row 25: the state's own line comes back.
-      browse::writeStatusLine(app.workspace, 0, 0, " Kein Datensatz aktiv"_cp);
-      continue;
-    }
+    // A menu left with Esc keeps its last item's help line on row 25, as the menu leaves it.
+    if (menu != 1) continue;
 
     if (item == 1) {
       pc::Text name;

@@ -13,8 +13,12 @@ constexpr std::uint8_t kBackspace = 8, kTab = 9, kReturn = 13, kEscape = 27,
                        kCtrlBackspace = 127;
 constexpr int kTabStep = 4;
 
+// Printable ASCII and the letters of code page 437: 80h..9Ah (accents and umlauts), A0h..A5h
+// (á í ó ú ñ Ñ) and E1h (ß, which German titles need). Box-drawing characters and the other
+// symbols are no text a form takes.
 bool editableCharacter(std::uint8_t ch) {
-  return (ch >= 32 && ch <= 126) || (ch >= 128 && ch <= 154);
+  return (ch >= 32 && ch <= 126) || (ch >= 0x80 && ch <= 0x9A) || (ch >= 0xA0 && ch <= 0xA5) ||
+         ch == 0xE1;
 }
 
 // One run of editFields: the current line and cursor, overwrite mode, and the key actions.

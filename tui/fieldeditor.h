@@ -4,11 +4,12 @@
 // (lines, layout, digits-only flags) and calls editFields; the edited texts are in
 // form.lines afterwards. Only what a key changes is redrawn.
 //
-// Keys: printable characters (32..126, 128..154) insert or overwrite; Backspace, Entf,
-// Strg+Backspace delete; Return goes to the next line and ends on the last; Tab indents;
-// Pos1/Ende/Bild↑/Bild↓/cursor keys move; Einfg toggles overwrite mode; ESC cancels; F1 shows
-// the key help or returns to the caller; F2/F3 format and unformat the ten-line free-text
-// block of the record form (lines 10..19, shown at column 15, rows 11..20).
+// Keys: printable characters (32..126) and the letters of code page 437 (128..154, 160..165,
+// 225 "ß") insert or overwrite; Backspace, Entf, Strg+Backspace delete; Return goes to the next
+// line and ends on the last; Tab indents; Pos1/Ende/Bild↑/Bild↓/cursor keys move; Einfg toggles
+// overwrite mode; ESC cancels; F1 shows the key help or returns to the caller; F2/F3 format
+// and unformat the ten-line free-text block of the record form (lines 10..19, shown at column
+// 15, rows 11..20).
 #pragma once
 
 #include <string_view>
@@ -52,7 +53,7 @@ inline constexpr int kRowOffset = 1;     // line k is shown on row k + 1
 
 // F2: in lines 10..19, the text after each line's first "@" is moved right with dot leaders
 // so that the longest such text ends in column 55 of the block; the "@" is dropped. A line
-// whose left part reaches beyond that column only loses its "@".
+// whose left part leaves no room for a leader keeps its "@" and stays as it is.
 void formatTextBlock(FormTables& form);
 // F3: in lines 10..19, the first run of two or more dots becomes an "@" again.
 void unformatTextBlock(FormTables& form);

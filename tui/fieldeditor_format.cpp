@@ -20,11 +20,13 @@ void formatTextBlock(FormTables& form) {
     const auto at = line.find('@');
     if (at == Text::npos) continue;
     const int position = static_cast<int>(at) + 1;
-    line.erase(at, 1);
+    // A left part that reaches the aligned column leaves no room for a leader: dropping the
+    // "@" would fuse the two parts for good, so such a line keeps its mark and stays as it is.
+    if (position > alignedColumn) continue;
     // The result is at most (length - position) + alignedColumn <= tail + alignedColumn = 55
     // characters, so a line never grows past the block.
-    if (position <= alignedColumn)
-      line.insert(at, static_cast<std::size_t>(alignedColumn - position + 1), '.');
+    line.erase(at, 1);
+    line.insert(at, static_cast<std::size_t>(alignedColumn - position + 1), '.');
   }
 }
 

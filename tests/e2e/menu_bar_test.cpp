@@ -75,12 +75,36 @@ TEST(MenuBar, WithoutADataSetOnlyLadenNeuerDatensatzAndBeendenCanBeChosen) {
   }
 }
 
-TEST(MenuBar, LeavingAMenuWithoutADataSetBringsTheStatusLineBack) {
-  Sandbox box;
-  box.installRuntimeFiles();
-  const auto r = box.run("spulwerk", {kLaunchArgument}, "<Enter> <Esc> <Alt-D> <Esc> <snap after>");
-  EXPECT_EQ(SCREEN_AT(r.snap("after"), 1, 25, " Kein Datensatz aktiv"), " Kein Datensatz aktiv")
-      << r.snap("after").dump();
+TEST(MenuBar, LeavingAMenuWithoutADataSetKeepsTheLastItemsHelpLine) {
+  // The no-data-set state writes nothing after a menu: row 25 keeps the help line that the
+  // last highlighted item wrote, black on light grey with a red "Hilfe".
+  struct Case {
+    const char* keys;
+    const char* helpLine;
+  };
+  const Case cases[] = {
+      {"<Alt-D> <Down> <Down> <Esc>",
+       "Der aktuelle Datensatz wird unter einem anderen Namen gespeichert"},
+      {"<Alt-D> <Up> <Esc>", "Gibt Informationen zum Programm aus"},
+      {"<Alt-B> <Esc>", "Neuer Datensatz eingeben und an Datensatzende anhängen"},
+      {"<Alt-D> <Right> <Right> <Esc>", "Filmname/Originaltitel eines Films suchen"},
+  };
+  std::string desk;
+  for (int i = 0; i < 80; ++i) desk += "░";
+  for (const auto& c : cases) {
+    Sandbox box;
+    box.installRuntimeFiles();
+    const auto r = box.run("spulwerk", {kLaunchArgument},
+                           std::string("<Enter> <Esc> ") + c.keys + " <snap after>");
+    const auto& s = r.snap("after");
+    const std::string line = std::string(" Hilfe │ ") + c.helpLine;
+    EXPECT_EQ(s.row(25), line + std::string(80 - fixtures::characters(line), ' '))
+        << c.keys << "\n" << s.dump();
+    for (int column = 1; column <= 80; ++column)
+      EXPECT_EQ(s.attr(column, 25), column >= 2 && column <= 6 ? 0x74 : 0x70)
+          << c.keys << ", column " << column;
+    EXPECT_EQ(s.row(3), desk) << c.keys;  // the pull-down is closed
+  }
 }
 
 TEST(MenuBar, AltZNeverOpensAMenu) {

@@ -38,6 +38,7 @@ TEST(Settings, WithoutVariablesANormalRunNeedsNone) {
   EXPECT_EQ(p.settings.printer, "");
   EXPECT_EQ(p.settings.statePath, "/home/film/.local/state/spulwerk/pc-state");
   EXPECT_EQ(p.settings.escapeDelayMs, 25);
+  EXPECT_EQ(p.settings.clockStartHundredths, 8u * 60 * 60 * 100);  // 08:00:00.00
   EXPECT_EQ(parse({}, true).settings.display, pc::DisplayKind::Terminal);
 }
 
@@ -54,7 +55,8 @@ TEST(Settings, EveryVariableIsTaken) {
                           {"PC_STATE", "/tmp/state"},
                           {"PC_FAULTS", "write:*.STR#3=101"},
                           {"PC_ESC_DELAY", "100"},
-                          {"PC_HANDOVER", "1"}});
+                          {"PC_HANDOVER", "1"},
+                          {"PC_CLOCK", "23:59:58.07"}});
   EXPECT_EQ(p.messages, "");
   EXPECT_EQ(p.settings.display, pc::DisplayKind::Terminal);
   EXPECT_EQ(p.settings.keyScript, "F10 <Enter>");
@@ -71,7 +73,11 @@ TEST(Settings, EveryVariableIsTaken) {
   EXPECT_EQ(p.settings.faults, "write:*.STR#3=101");
   EXPECT_EQ(p.settings.escapeDelayMs, 100);
   EXPECT_TRUE(p.settings.handOverScreen);
+  EXPECT_EQ(p.settings.clockStartHundredths, ((23u * 60 + 59) * 60 + 58) * 100 + 7);
 
+  EXPECT_EQ(parse({{"PC_CLOCK", "00:00"}}).settings.clockStartHundredths, 0u);
+  EXPECT_EQ(parse({{"PC_CLOCK", "13:45:07"}}).settings.clockStartHundredths,
+            ((13u * 60 + 45) * 60 + 7) * 100);
   EXPECT_EQ(parse({{"PC_XMS", "640"}}).settings.xmsFreeKb, 640u);
   EXPECT_EQ(parse({{"HOME", "/home/film"}, {"XDG_STATE_HOME", "/xdg"}}).settings.statePath,
             "/xdg/spulwerk/pc-state");
@@ -101,7 +107,11 @@ TEST(Settings, AMalformedValueIsReportedAndItsDefaultKept) {
                         Case{"PC_DOS_VERSION", "0.5"}, Case{"PC_XMS", "lots"},
                         Case{"PC_XMS_VERSION", "3."}, Case{"PC_PRINTER", "lpt1"},
                         Case{"PC_PRINTER", "file:"}, Case{"PC_PRINTER_CHARSET", "latin1"},
-                        Case{"PC_ESC_DELAY", "fast"}, Case{"PC_HANDOVER", "ja"}}) {
+                        Case{"PC_ESC_DELAY", "fast"}, Case{"PC_HANDOVER", "ja"},
+                        Case{"PC_CLOCK", "24:00"},
+                        Case{"PC_CLOCK", "8:00"}, Case{"PC_CLOCK", "12:60"},
+                        Case{"PC_CLOCK", "12:00:00,50"}, Case{"PC_CLOCK", "12-00"},
+                        Case{"PC_CLOCK", "12:00:5"}}) {
     const Parsed bad = parse({{c.variable, c.value}});
     const Parsed none = parse({});
     EXPECT_NE(bad.messages.find(c.variable), std::string::npos) << c.variable << "=" << c.value;
@@ -116,6 +126,7 @@ TEST(Settings, AMalformedValueIsReportedAndItsDefaultKept) {
     EXPECT_EQ(bad.settings.printer, none.settings.printer);
     EXPECT_EQ(bad.settings.escapeDelayMs, none.settings.escapeDelayMs);
     EXPECT_EQ(bad.settings.handOverScreen, none.settings.handOverScreen);
+    EXPECT_EQ(bad.settings.clockStartHundredths, none.settings.clockStartHundredths);
   }
 }
 

@@ -214,12 +214,43 @@ TEST(FieldEditor, FullDigitsOnlyLineBeepsForDigitsOnly) {
   EXPECT_EQ(rig.machine->bellCount(), 2);
 }
 
-TEST(FieldEditor, CharactersOutsideTheEditableRangesAreIgnored) {
-  // "ß" (E1h) and "│" (B3h) lie above 154; "ü" (81h) and "Ä" (8Eh) are accepted.
-  Rig rig("ßü│Ä <Enter>");
+TEST(FieldEditor, TakesTheLettersOfCodePage437AndIgnoresTheSymbols) {
+  struct Case {
+    const char* typed;  // UTF-8 in the key script
+    const char* line;   // the CP437 line afterwards
+  };
+  const Case cases[] = {
+      {"Straße", "Stra\xE1" "e"},
+      {"á í ó ú ñ Ñ", "\xA0 \xA1 \xA2 \xA3 \xA4 \xA5"},
+      {"Çü ÄÖÜ ÿ", "\x80\x81 \x8E\x99\x9A \x98"},
+      {"¢£¥₧ƒ", ""},       // 9Bh..9Fh: currency signs
+      {"ª º ¿ ⌐", "   "},  // A6h..A9h
+      {"│░█", ""},         // box-drawing and blocks
+      {"αΓπ±■", ""},       // Greek letters beside E1h, and the symbols above
+  };
+  for (const Case& c : cases) {
+    Rig rig(std::string("\"") + c.typed + "\" <Enter>");
+    FormTables form = formOf({""});
+    runEditor(rig, form, 1, kNoExitKey);
+    EXPECT_EQ(form.lines[1], c.line) << c.typed;
+    EXPECT_EQ(rig.machine->bellCount(), 0) << c.typed;
+  }
+}
+
+TEST(FieldEditor, TheSevenLettersFillAFieldAndStayOutOfDigitsOnlyLines) {
+  {
+    Rig rig("ßñ <Enter>");
+    FormTables form = formOf({"abcd"});
+    form.layout[1].length = 5;
+    runEditor(rig, form, 1, kNoExitKey);
+    EXPECT_EQ(form.lines[1], "abcd\xE1");
+    EXPECT_EQ(rig.machine->bellCount(), 2);  // the field was full for "ñ"
+  }
+  Rig rig("1ß2á <Enter>");
   FormTables form = formOf({""});
+  form.digitsOnly[1] = true;
   runEditor(rig, form, 1, kNoExitKey);
-  EXPECT_EQ(form.lines[1], "\x81\x8E");
+  EXPECT_EQ(form.lines[1], "12");
   EXPECT_EQ(rig.machine->bellCount(), 0);
 }
 

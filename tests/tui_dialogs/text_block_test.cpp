@@ -49,15 +49,36 @@ TEST(TextBlock, TheLongestRightPartEndsInColumn55) {
   EXPECT_EQ(form.lines[19], "Regie" + std::string(40, '.') + "Hans");
 }
 
-TEST(TextBlock, AnOverlongLeftPartOnlyLosesItsMarkAndCannotBeRestored) {
-  const std::string longLeft(50, 'b');
-  FormTables form = blockOf({{10, "x@1234567890"}, {11, longLeft + "@9"}});
+TEST(TextBlock, ALeftPartThatReachesTheAlignedColumnKeepsItsMark) {
+  // With "x@1234567890" in line 10 the right parts start at position 46 (tail 10), so a left
+  // part of 45 characters or more leaves no room for a leader: that line keeps its "@" and is
+  // left as it is, through F2 and F3; line 10 is aligned and restored as always.
+  struct Case {
+    std::string line11;
+    std::string formatted;  // line 11 after F2
+    std::string restored;   // line 11 after F3
+  };
+  const std::string hoppe = "Darsteller: Rolf Hoppe und sehr viele andere";  // 44 characters
+  const Case cases[] = {
+      {std::string(50, 'b') + "@9", std::string(50, 'b') + "@9", std::string(50, 'b') + "@9"},
+      {hoppe + "X@Hendrik", hoppe + "X@Hendrik", hoppe + "X@Hendrik"},  // "@" on position 46
+      {hoppe + "@Hendrik", hoppe + ".Hendrik", hoppe + ".Hendrik"},     // one dot: as always
+      {"Rolf Hoppe@Hendrik", "Rolf Hoppe" + std::string(35, '.') + "Hendrik", "Rolf Hoppe@Hendrik"},
+  };
+  for (const Case& c : cases) {
+    FormTables form = blockOf({{10, "x@1234567890"}, {11, c.line11}});
+    tui::formatTextBlock(form);
+    EXPECT_EQ(form.lines[10], "x" + std::string(44, '.') + "1234567890");
+    EXPECT_EQ(form.lines[11], c.formatted);
+    tui::unformatTextBlock(form);
+    EXPECT_EQ(form.lines[10], "x@1234567890");
+    EXPECT_EQ(form.lines[11], c.restored);
+  }
+  // A line longer than the block's 55 cells (a form line holds 60) is its own longest tail.
+  const std::string overlong = std::string(50, 'a') + "@Rolle";
+  FormTables form = blockOf({{10, overlong}});
   tui::formatTextBlock(form);
-  EXPECT_EQ(form.lines[11], longLeft + "9");
-  EXPECT_EQ(form.lines[10], "x" + std::string(44, '.') + "1234567890");
-  tui::unformatTextBlock(form);
-  EXPECT_EQ(form.lines[10], "x@1234567890");
-  EXPECT_EQ(form.lines[11], longLeft + "9");
+  EXPECT_EQ(form.lines[10], overlong);
 }
 
 TEST(TextBlock, OnlyLines10To19AndOnlyTheFirstMarkCount) {
