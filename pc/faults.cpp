@@ -17,7 +17,7 @@ constexpr OpName kOpNames[] = {
     {"open", FileOp::Open},         {"create", FileOp::Create}, {"read", FileOp::Read},
     {"write", FileOp::Write},       {"seek", FileOp::Seek},     {"truncate", FileOp::Truncate},
     {"commit", FileOp::Commit},     {"close", FileOp::Close},   {"remove", FileOp::Remove},
-    {"rename", FileOp::Rename},     {"find", FileOp::Find},
+    {"rename", FileOp::Rename},     {"find", FileOp::Find},     {"xmsmove", FileOp::XmsMove},
 };
 
 std::string_view trim(std::string_view s) {

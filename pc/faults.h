@@ -1,14 +1,16 @@
 // Injected I/O faults for tests of failure paths (PC_FAULTS).
 //
 // Syntax: rules separated by ";" or ",":   OP:MASK[#N]=ACTION
-//   OP      open create read write seek truncate commit close remove rename find
+//   OP      open create read write seek truncate commit close remove rename find xmsmove
 //           (case-insensitive; "commit" also covers Dos::syncDirectoryOf of a file's
-//           directory, "find" is Dos::findAll, "rename" matches the old or the new name)
+//           directory, "find" is Dos::findAll, "rename" matches the old or the new name,
+//           "xmsmove" is the XMS driver's move function, whose name is "XMS")
 //   MASK    DOS wild card matched case-insensitively against the file's name without its
 //           directory ("*.STR", "Temporar.$$$", "*"); for "find", against the search mask
 //   N       the N-th such operation on a matching file fails (counted from 1, per rule);
 //           without #N every matching operation fails
-//   ACTION  a DOS error number (5, 101, 152, ...) that the operation reports, or "crash":
+//   ACTION  a DOS error number (5, 101, 152, ...) that the operation reports (for xmsmove
+//           the XMS error code, 169 for A9h), or "crash":
 //           the process ends on the spot with SIGKILL before the operation happens, as a
 //           power cut would
 // Example: PC_FAULTS="write:*.STR#3=101;create:Temporar.$$$=5"
@@ -25,7 +27,7 @@
 namespace pc {
 
 enum class FileOp { Open, Create, Read, Write, Seek, Truncate, Commit, Close, Remove, Rename,
-                    Find };
+                    Find, XmsMove };
 
 class FaultPlan {
  public:

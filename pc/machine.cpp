@@ -28,7 +28,7 @@ std::uint16_t stableHash16(std::string_view s) {
 }  // namespace
 
 Machine::Machine(const MachineSettings& settings, std::vector<Text> arguments)
-    : dos(faults_), heap(settings.freeMemory), settings_(settings),
+    : dos(faults_), heap(settings.freeMemory), xms(settings, faults_), settings_(settings),
       arguments_(std::move(arguments)) {
   std::string error;
   if (!faults_.parse(settings_.faults, error))

@@ -23,6 +23,7 @@
 #include "pc/printer_port.h"
 #include "pc/settings.h"
 #include "pc/video.h"
+#include "pc/xms.h"
 
 namespace pc {
 
@@ -110,6 +111,9 @@ class Machine {
   const std::vector<Text>& arguments() const { return arguments_; }
   Text firstArgument() const { return arguments_.empty() ? Text() : arguments_.front(); }
 
+  // --- XMS driver (INT 2Fh multiplex and its entry) --------------------------------------
+  XmsDriver xms;
+
   // --- BIOS data area --------------------------------------------------------------------
   BiosDataArea bios;
   // Writes the BIOS data area to the PC state file; false (and a note on stderr) on failure.
@@ -163,9 +167,6 @@ class Machine {
   bool errorReported_ = false;
   bool halting_ = false;
   std::function<void(int)> processEnd_;
-
- public:
-  // The XMS driver joins here with its own module.
 };
 
 }  // namespace pc

@@ -11,11 +11,14 @@ App::App(pc::Machine& machine)
       auxScreen(machine, crt),
       help(auxScreen),
       dataSet(machine),
+      recordCache(machine),
       workspace{machine, screen, form, dataSet, found, modes, view, key, lastSearch, viewCommands} {
   screen.setHelpViewer(&help);
   auxScreen.setHelpViewer(&help);
   dataSet.foundMode = &modes.foundMode;
   dataSet.found = &found;
+  dataSet.cache = &recordCache;
+  recordCache.setScreen(&screen);
 }
 
 int runSpulwerk(int argc, char** argv) {

@@ -9,6 +9,7 @@
 #include "pc/machine.h"
 #include "shell/screen_saver.h"
 #include "store/data_set.h"
+#include "store/record_cache.h"
 #include "tui/crt.h"
 #include "tui/form_tables.h"
 #include "tui/help.h"
@@ -48,6 +49,7 @@ class App {
   tui::HelpViewer help;
 
   store::DataSet dataSet;
+  store::RecordCache recordCache;
   store::FoundList found;
   browse::Modes modes;
   browse::LastKey key;

@@ -131,6 +131,7 @@ bool openDataSetFiles(App& app) {
       ds.rewriteControlFile(ds.recordCount);
     }
   }
+  app.recordCache.fillRecordCache(ds.dataFile);
   browse::showCurrentView(app.workspace);
   return true;
 }
@@ -318,6 +319,7 @@ bool createDataSet(App& app) {
   // The new film is on the screen as a block: the view says so too.
   app.modes.blockView = true;
   browse::showModeStatus(app.workspace);
+  app.recordCache.fillRecordCache(ds.dataFile);
   return true;
 }
 

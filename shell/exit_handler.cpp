@@ -64,6 +64,7 @@ void writeFatalReport(App& app) {
 
 void exitHandler(App& app) {
   restoreInterruptVectors(app.machine, app.saver);
+  app.recordCache.releaseRecordCache();
   // The program's own page must be the visible one, even when the saver was showing.
   app.machine.video.setActivePage(0);
   app.screen.normalCursor();

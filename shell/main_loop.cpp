@@ -10,12 +10,14 @@
 #include "pc/cp437.h"
 #include "shell/app.h"
 #include "shell/data_set_deletion.h"
+#include "shell/data_set_maintenance.h"
 #include "shell/data_set_opening.h"
 #include "shell/menu_rules.h"
 #include "shell/program_info.h"
 #include "shell/screen_saver.h"
 #include "shell/standard_configuration.h"
 #include "shell/startup.h"
+#include "shell/system_status.h"
 #include "tui/boxes.h"
 #include "tui/help_pages.h"
 
@@ -91,11 +93,13 @@ void dispatchDatei(App& app, int item) {
     case 1: loadDataSet(app); break;
     case 2: deleteDataSetFromDisk(app); break;
     case 4: newDataSetFromMenu(app); break;
+    case 5: undoAllDeletionsFromMenu(app); break;
     case 6:
       if (confirmExit(app)) app.machine.halt(0);
       break;
+    case 7: showSystemStatus(app); break;
     case 8: showProgramInfo(app.screen); break;
-    default: break;  // 1.3, 1.5 and 1.7 arrive with data set maintenance and system status
+    default: break;  // 1.3 arrives with saving under another name
   }
 }
 
@@ -111,10 +115,13 @@ void dispatchBearbeiten(App& app, int item) {
       else
         browse::randomFoundRecord(app.workspace);
       break;
+    case 6:
+      if (app.modes.readingMode) swapRecords(app);
+      break;
     case 7: runAsViewKey(app, pc::scan::Del); break;
     case 9: showTableView(app); break;
     case 10: showBlockView(app); break;
-    default: break;  // 2.6, 2.8 and 2.11 arrive with data set maintenance and searching
+    default: break;  // 2.8 and 2.11 arrive with searching and defragmenting
   }
 }
 

@@ -64,10 +64,12 @@ void releaseLongLivedBlocks(App& app) {
 }
 
 void startUp(App& app) {
-  // Unit initialisation: both toolkit instances, the exit handler and the saver's hooks.
+  // Unit initialisation: both toolkit instances, the exit handler and the saver's hooks, the
+  // XMS driver.
   app.screen.initScreen();
   app.auxScreen.initScreen();
   installExitHandler(app);
+  app.recordCache.detectXms(app.crt);
 
   checkLaunchArgument(app);
   checkFreeMemory(app);

@@ -41,6 +41,8 @@ void DataSet::check(int dosError) {
 
 void DataSet::readRecordAt(std::uint16_t position) {
   const std::uint16_t p = physicalNumber(position);
+  // A failed move has given the cache up: the record comes from the disk after all.
+  if (cache != nullptr && cache->cacheInUse() && cache->readCacheSlot(p, current)) return;
   check(dataFile.seekRecord(p));
   check(dataFile.readRecord(current.bytes.data()));
 }
@@ -50,6 +52,7 @@ void DataSet::writeRecordAt(std::uint16_t position) {
   check(dataFile.seekRecord(p));
   check(dataFile.writeRecord(current.bytes.data()));
   check(dataFile.file().commit());
+  if (cache != nullptr && cache->cacheInUse()) cache->writeCacheSlot(p, current);
 }
 
 std::uint32_t DataSet::dataRecordCount() {
@@ -104,6 +107,7 @@ bool DataSet::insertRecord(const tui::FormTables& form, std::uint16_t& position,
   // entries written behind it: the entries before the position are the ControlIndex's own.
   replaceControlFileWith(static_cast<std::uint16_t>(count + 1));
   ++count;
+  if (cache != nullptr) cache->storeNewRecord(q, current, false);
   return true;
 }
 
@@ -118,6 +122,7 @@ bool DataSet::appendRecord(const tui::FormTables& form, std::uint16_t& position,
   replaceControlFileWith(n);
   count = n;
   position = n;
+  if (cache != nullptr) cache->storeNewRecord(q, current, true);
   return true;
 }
 

@@ -19,6 +19,7 @@
 #include "pc/heap.h"
 #include "pc/machine.h"
 #include "store/film_record.h"
+#include "store/record_cache.h"
 #include "tui/form_tables.h"
 
 namespace store {
@@ -59,6 +60,9 @@ class DataSet {
   // application; null means reading mode).
   const bool* foundMode = nullptr;
   const FoundList* found = nullptr;
+  // The copy of the data file in extended memory, owned by the application; null: none.
+  // While it is in use, readRecordAt reads from it and the writes are copied into it.
+  RecordCache* cache = nullptr;
 
   std::uint16_t entry(std::uint16_t position) const { return controlIndex.word(position - 1u); }
   void setEntry(std::uint16_t position, std::uint16_t p) { controlIndex.setWord(position - 1u, p); }
