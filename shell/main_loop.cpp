@@ -13,6 +13,7 @@
 #include "shell/data_set_maintenance.h"
 #include "shell/data_set_opening.h"
 #include "shell/menu_rules.h"
+#include "shell/print_menu.h"
 #include "shell/program_info.h"
 #include "shell/screen_saver.h"
 #include "shell/standard_configuration.h"
@@ -136,6 +137,7 @@ void dispatchEinstellungen(App& app, int item) {
   if (item == 2) applyStandardConfigurationFromMenu(app);
   if (item == 3) loadUserConfiguration(app);
   if (item == 4) saveUserConfiguration(app);
+  if (item == 5) loadPrinterDriverFromMenu(app);
 }
 
 }  // namespace
@@ -167,8 +169,9 @@ void dispatchCommand(App& app) {
     case 1: dispatchDatei(app, item); break;
     case 2: dispatchBearbeiten(app, item); break;
     case 3: dispatchSuchen(app, item); break;
+    case 5: dispatchDrucken(app, item); break;
     case 6: dispatchEinstellungen(app, item); break;
-    default: break;  // Sortieren and Drucken arrive with their own modules
+    default: break;  // Sortieren arrives with its own module
   }
 }
 
