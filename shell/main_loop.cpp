@@ -22,6 +22,7 @@
 #include "shell/standard_configuration.h"
 #include "shell/startup.h"
 #include "shell/system_status.h"
+#include "shell/user_configuration.h"
 #include "tui/boxes.h"
 #include "tui/help_pages.h"
 
@@ -140,6 +141,8 @@ void dispatchSuchen(App& app, int item) {
 void dispatchEinstellungen(App& app, int item) {
   if (item == 1) toggleScreenSaver(app);
   if (item == 2) applyStandardConfigurationFromMenu(app);
+  if (item == 3) loadUserConfiguration(app);
+  if (item == 4) saveUserConfiguration(app);
   if (item == 5) loadPrinterDriverFromMenu(app);
 }
 
