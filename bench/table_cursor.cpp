@@ -71,7 +71,7 @@ struct Browser {
     dataSet.foundMode = &modes.foundMode;
     dataSet.found = &found;
     dataSet.controlIndex = machine.allocate(2 * store::kMaxEntries);
-    dataSet.name = "BENCH";
+    dataSet.files = store::plainDataSetNames("BENCH");
     store::openDataFile(dataSet);
     store::openControlFile(dataSet);
     dataSet.recordCount = static_cast<std::uint16_t>(store::controlFileEntryCount(dataSet));

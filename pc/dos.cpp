@@ -12,6 +12,7 @@
 #include "pc/dos_names.h"
 #include "pc/dos_resolve.h"
 #include "pc/faults.h"
+#include "pc/file_lock.h"
 
 namespace pc {
 
@@ -173,6 +174,19 @@ int DosFile::commit() {
   return dos::kOk;
 }
 
+int DosFile::lockForThisProgram() {
+  if (!isOpen()) return dos::kFileNotOpen;
+  switch (lockExclusively(fd_)) {
+    case LockResult::Locked: return dos::kOk;
+    case LockResult::InUse: return dos::kSharingViolation;
+    case LockResult::Failed: break;
+  }
+  // A file system without locks (some network mounts) cannot share files either way: the
+  // program works on it as DOS without SHARE would.
+  return errno == ENOLCK || errno == EINVAL || errno == ENOTSUP ? dos::kOk
+                                                                 : dosErrorFromErrno(errno, IoContext::Read);
+}
+
 int DosFile::close() {
   if (!isOpen()) return dos::kFileNotOpen;
   // An injected close fault still closes the handle, as a close that fails on a real disk
@@ -276,6 +290,24 @@ int Dos::syncDirectoryOf(const Text& name) {
   // Some file systems cannot sync a directory at all; they have nothing to lose by it.
   if (error != 0 && error != EINVAL && error != ENOTSUP)
     return dosErrorFromErrno(error, IoContext::Sync);
+  return dos::kOk;
+}
+
+int Dos::carryOverPermissions(const Text& original, DosFile& replacement) {
+  if (!replacement.isOpen()) return dos::kFileNotOpen;
+  const ResolvedName r = resolveDosName(original);
+  if (r.error || !r.exists) return dos::kOk;
+  struct stat own {};
+  if (::fstat(replacement.fd_, &own) != 0) return dosErrorFromErrno(errno, IoContext::Write);
+  // Owner first: changing it may clear the set-id bits, which the mode then puts back. Only
+  // the superuser may give a file away, and only a member of the group may give it to the
+  // group; what the process may not do leaves the new file as the process made it.
+  if (own.st_uid != r.status.st_uid || own.st_gid != r.status.st_gid) {
+    if (::fchown(replacement.fd_, r.status.st_uid, r.status.st_gid) != 0)
+      (void)::fchown(replacement.fd_, static_cast<uid_t>(-1), r.status.st_gid);
+  }
+  if (::fchmod(replacement.fd_, r.status.st_mode & 07777) != 0)
+    return dosErrorFromErrno(errno, IoContext::Write);
   return dos::kOk;
 }
 

@@ -2,7 +2,8 @@
 //
 // Every operation returns a DOS error code (0 = success) the way the programs' run-time
 // library reports IOResult: 2 file not found, 3 path not found, 4 too many open files,
-// 5 access denied, 6 invalid handle, 17 not the same device, 18 no more files, 100 disk read
+// 5 access denied, 6 invalid handle, 17 not the same device, 18 no more files, 32 sharing
+// violation (another program holds the file, see lockForThisProgram), 100 disk read
 // error, 101 disk write error (also a full disk and a failed fsync), 103 file not open,
 // 150 write-protected (a read-only file system), 152 drive not ready, 156 seek error.
 //
@@ -48,6 +49,7 @@ inline constexpr int kAccessDenied = 5;
 inline constexpr int kInvalidHandle = 6;
 inline constexpr int kNotSameDevice = 17;
 inline constexpr int kNoMoreFiles = 18;
+inline constexpr int kSharingViolation = 32;
 inline constexpr int kDiskReadError = 100;
 inline constexpr int kDiskWriteError = 101;
 inline constexpr int kFileNotOpen = 103;
@@ -98,6 +100,11 @@ class DosFile {
   int size(std::uint64_t& out) const;
   int truncate();  // cut the file at the current position (Pascal Truncate)
   int commit();    // DOS 68h: fsync
+  // Holds the file for this program alone, as DOS's file sharing does for a file opened
+  // "deny read/write": kOk, or kSharingViolation while another program (or another handle
+  // of this one) holds it. The lock goes with the handle: closing it, or the end of the
+  // process however it comes, releases it (see pc/file_lock.h).
+  int lockForThisProgram();
   int close();     // the handle is gone afterwards, whatever the result
 
  private:
@@ -119,6 +126,10 @@ class Dos {
   int rename(const Text& from, const Text& to);  // replaces an existing target atomically
   // Syncs the directory that holds name (after a rename or create), so it survives a crash.
   int syncDirectoryOf(const Text& name);
+  // Gives replacement, a new file that is to be renamed over original, the permission bits of
+  // original, and its owner and group as far as this process may set them, so that replacing
+  // a file through a temporary keeps what the user set. kOk when original does not exist.
+  int carryOverPermissions(const Text& original, DosFile& replacement);
 
   // Lists matching entries in the order the directory returns them. mask is a DOS wild card
   // ("*.DAT", "SPULWERK.HLP", "DATEN\\*.*"), matched case-insensitively. attributes is the

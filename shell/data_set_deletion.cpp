@@ -3,6 +3,7 @@
 #include "pc/cp437.h"
 #include "shell/app.h"
 #include "shell/data_set_opening.h"
+#include "store/data_set_names.h"
 #include "tui/boxes.h"
 #include "tui/filedialog.h"
 #include "tui/help_pages.h"
@@ -27,34 +28,53 @@ void deleteDataSetFromDisk(App& app) {
   // A directory or a vanished file: nothing to delete.
   if (chosen.empty() || chosen.back() == '\\' || !tui::findFileSize(app.machine.dos, chosen, size))
     return;
-  const pc::Text name = dataSetNameOf(chosen);
-  if (!app.dataSet.name.empty() &&
-      tui::Screen::upperCaseGerman(name) == tui::Screen::upperCaseGerman(app.dataSet.name)) {
+  auto& dos = app.machine.dos;
+  store::DataSetNames names;
+  const store::NamesResult resolved = store::resolveDataSetNames(dos, chosen, names);
+  if (resolved == store::NamesResult::DataFileMissing) return;
+  if (resolved == store::NamesResult::Ambiguous) {
+    tui::showMessage(app.screen, " Achtung "_cp,
+                     " Kontroll-Datei nicht eindeutig - Datensatz nicht gelöscht "_cp, Black,
+                     LightGrey, White, 2, tui::help::kDataSetNotOpened);
+    return;
+  }
+  if (names.dataFile == app.dataSet.dataFileName()) {
     tui::showMessage(app.screen, " Achtung "_cp,
                      " Der geöffnete Datensatz kann nicht gelöscht werden "_cp, Black, LightGrey,
                      White, 2, tui::help::kDeleteDataSet);
     return;
   }
   if (!tui::askYesNo(app.screen, " Achtung "_cp,
-                     "Datensatz "_cp + name + " von der Festplatte löschen ?"_cp, Red, LightGrey,
-                     Red, 2, tui::help::kDeleteDataSet))
+                     "Datensatz "_cp + names.name + " von der Festplatte löschen ?"_cp, Red,
+                     LightGrey, Red, 2, tui::help::kDeleteDataSet))
     return;
-  auto& dos = app.machine.dos;
-  // The control file first: a data file without one still opens (its control file is
-  // rebuilt), while a control file without its data file would be an orphan.
-  const pc::Text control = name + ".STR"_cp;
-  std::uint32_t controlSize = 0;
-  if (tui::findFileSize(app.machine.dos, control, controlSize) && dos.remove(control) != 0) {
-    tellFailure(app, " Kontroll-Datei kann nicht gelöscht werden "_cp);
+  // Held while its files go, so that no other program opens it half deleted.
+  pc::DosFile held;
+  if (dos.open(names.dataFile, pc::OpenMode::ReadOnly, held) == pc::dos::kOk &&
+      held.lockForThisProgram() == pc::dos::kSharingViolation) {
+    tui::showMessage(app.screen, " Achtung "_cp,
+                     " Datensatz wird gerade von einem anderen Programm benutzt "_cp, Black,
+                     LightGrey, White, 2, tui::help::kDataSetNotOpened);
     return;
   }
-  if (dos.remove(chosen) != 0) {
+  // The data file first: a control file left without one is harmless, while a data file
+  // whose control file is gone would open again with every deleted film back.
+  if (dos.remove(names.dataFile) != pc::dos::kOk) {
     tellFailure(app, " Datei kann nicht gelöscht werden "_cp);
     return;
   }
-  dos.syncDirectoryOf(chosen);
-  tui::showMessage(app.screen, " Information "_cp, " Datensatz "_cp + name + " wurde gelöscht "_cp,
-                   Black, LightGrey, White, 2, tui::help::kDeleteDataSet);
+  std::uint32_t controlSize = 0;
+  if (tui::findFileSize(dos, names.controlFile, controlSize) &&
+      dos.remove(names.controlFile) != pc::dos::kOk) {
+    dos.syncDirectoryOf(names.dataFile);
+    tellFailure(app, " Kontroll-Datei kann nicht gelöscht werden "_cp);
+    return;
+  }
+  dos.syncDirectoryOf(names.dataFile);
+  held.close();
+  tui::showMessage(app.screen, " Information "_cp,
+                   " Datensatz "_cp + names.name + " wurde gelöscht "_cp, Black, LightGrey, White,
+                   2, tui::help::kDeleteDataSet);
 }
 
 }  // namespace shell

@@ -8,6 +8,7 @@
 #include "browse/table_view.h"
 #include "browse/views.h"
 #include "pc/cp437.h"
+#include "print/printer_driver.h"
 #include "shell/app.h"
 #include "shell/menu_rules.h"
 #include "shell/standard_configuration.h"
@@ -67,7 +68,9 @@ void showDataSetPrologue(App& app) {
   app.help.showHelp(tui::help::kWelcome);
   applyStandardConfiguration(app);
   resetDataSetState(app);
-  // A printer driver is loaded here once a name is set; the standard configuration has none.
+  // The standard configuration has emptied the driver's name, so this loads nothing.
+  print::Printer printer{app.machine, app.screen, app.printer};
+  print::loadPrinterDriver(printer, app.printer.driverFileName);
   tui::drawMenuBar(app.screen, app.menuBar);
 }
 
@@ -79,12 +82,34 @@ void showNoDataSetMenus(App& app) {
   app.modes.blockView = true;
 }
 
+// A data set that cannot be opened as it is: the reason, and nothing changed.
+void refuseDataSet(App& app, std::string_view text, std::uint8_t helpPage) {
+  tui::showMessage(app.screen, " Achtung "_cp, text, Black, LightGrey, White, 2, helpPage);
+}
+
+void refuseInUse(App& app) {
+  refuseDataSet(app, " Datensatz wird gerade von einem anderen Programm benutzt "_cp,
+                tui::help::kDataSetNotOpened);
+}
+
+void refuseUnreadableControlFile(App& app) {
+  refuseDataSet(app, " Kontroll-Datei kann nicht gelesen werden - Datensatz nicht geöffnet "_cp,
+                tui::help::kDataSetNotOpened);
+}
+
 // Steps of openDataSet after the prologue: true when the data set is open and shown.
 bool openDataSetFiles(App& app) {
   auto& ds = app.dataSet;
-  store::removeStrayTemporaries(ds);
   std::uint32_t n = 0;
   bool dataOpen = store::openDataFile(ds);
+  if (dataOpen && ds.dataFile.file().lockForThisProgram() != pc::dos::kOk) {
+    // Another program took it since it was chosen: nothing of it is touched.
+    ds.closeFiles();
+    refuseInUse(app);
+    return false;
+  }
+  // Only with the data file held: another program's change in flight is no leftover.
+  if (dataOpen) store::removeStrayTemporaries(ds);
   if (dataOpen) {
     n = ds.dataRecordCount();
     if (n == 1) {
@@ -105,7 +130,16 @@ bool openDataSetFiles(App& app) {
   // where the control file has to be rebuilt with every one of them.
   const bool tooManyToList = n - 1 > store::kMaxEntries;
   std::uint32_t entries = 0;
-  if (store::openControlFile(ds)) entries = store::controlFileEntryCount(ds);
+  int controlError = pc::dos::kOk;
+  if (store::openControlFile(ds, controlError)) {
+    entries = store::controlFileEntryCount(ds);
+  } else if (controlError != pc::dos::kFileNotFound) {
+    // Only a control file that is not there is made anew: one that cannot be read still
+    // holds the order and the deletions.
+    ds.closeFiles();
+    refuseUnreadableControlFile(app);
+    return false;
+  }
   if (entries > store::kMaxEntries || (entries == 0 && tooManyToList)) {
     refuseOversizedDataSet(app);
     return false;
@@ -115,7 +149,11 @@ bool openDataSetFiles(App& app) {
     if (!store::writeFreshControlFile(ds)) endBeforeDataLoss(app);
   } else {
     ds.recordCount = static_cast<std::uint16_t>(entries);
-    store::readControlIndex(ds);
+    if (store::readControlIndex(ds) != pc::dos::kOk) {
+      ds.closeFiles();
+      refuseUnreadableControlFile(app);
+      return false;
+    }
     if (!store::controlIndexValid(ds, n)) {
       if (tooManyToList) {
         refuseOversizedDataSet(app);
@@ -169,8 +207,8 @@ bool canBeWritten(App& app, const pc::Text& fileName) {
 
 // The control file is only ever replaced whole, through a temporary file beside it: that needs
 // a directory in which files can be created.
-bool controlFileCanBeReplaced(App& app, const pc::Text& dataSetName) {
-  const pc::Text temp = store::controlTempFileName(dataSetName);
+bool controlFileCanBeReplaced(App& app, const store::DataSetNames& names) {
+  const pc::Text& temp = names.controlTemp;
   pc::DosFile file;
   if (app.machine.dos.create(temp, file) != pc::dos::kOk) return false;
   file.close();
@@ -187,7 +225,7 @@ pc::Text dataSetNameOf(const pc::Text& fileName) {
 }
 
 void resetDataSetState(App& app) {
-  app.printer.timeOutFactor = app.machine.bios.lpt1TimeOut;
+  app.printSettings.timeOutFactor = app.machine.bios.lpt1TimeOut;
   app.modes.readingMode = true;
   app.modes.foundMode = false;
   app.dataSet.currentPosition = 1;
@@ -204,8 +242,8 @@ void openDataSet(App& app) {
   if (!openDataSetFiles(app)) runNoDataSetState(app);
 }
 
-bool selectDataSetFile(App& app, pc::Text& name, std::uint32_t& entries) {
-  name.clear();
+bool selectDataSetFile(App& app, store::DataSetNames& names, std::uint32_t& entries) {
+  names = {};
   entries = 0;
   const pc::Text chosen =
       tui::selectFileToLoad(app.auxScreen, "*.DAT"_cp, 0x3F, tui::help::kLoadDataSet);
@@ -216,25 +254,41 @@ bool selectDataSetFile(App& app, pc::Text& name, std::uint32_t& entries) {
                      LightGrey, White, 2, tui::help::kWrongFormat);
     return false;
   }
-  const pc::Text setName = dataSetNameOf(chosen);
-  if (!canBeWritten(app, chosen) || !canBeWritten(app, setName + ".STR"_cp) ||
-      !controlFileCanBeReplaced(app, setName)) {
-    tui::showMessage(app.screen, " Achtung "_cp,
-                     " Datensatz ist schreibgeschützt - kann nicht geöffnet werden "_cp, Black,
-                     LightGrey, White, 2, tui::help::kDataSetReadOnly);
+  store::DataSetNames found;
+  const store::NamesResult resolved = store::resolveDataSetNames(app.machine.dos, chosen, found);
+  if (resolved == store::NamesResult::DataFileMissing) return false;
+  if (resolved == store::NamesResult::Ambiguous) {
+    refuseDataSet(app, " Kontroll-Datei nicht eindeutig - Datensatz nicht geöffnet "_cp,
+                  tui::help::kDataSetNotOpened);
     return false;
   }
-  name = chosen;
+  // The open data set is held by this program itself.
+  const bool alreadyOpen = found.dataFile == app.dataSet.dataFileName();
+  if (!alreadyOpen && store::dataSetInUse(app.machine.dos, found)) {
+    refuseInUse(app);
+    return false;
+  }
+  if (store::inspectControlFile(app.machine.dos, found) == store::ControlFileState::Unreadable) {
+    refuseUnreadableControlFile(app);
+    return false;
+  }
+  if (!canBeWritten(app, found.dataFile) || !canBeWritten(app, found.controlFile) ||
+      !controlFileCanBeReplaced(app, found)) {
+    refuseDataSet(app, " Datensatz ist schreibgeschützt - kann nicht geöffnet werden "_cp,
+                  tui::help::kDataSetReadOnly);
+    return false;
+  }
+  names = found;
   entries = size / store::kRecordSize - 1;
   return true;
 }
 
 void loadDataSet(App& app) {
-  pc::Text name;
+  store::DataSetNames names;
   std::uint32_t entries = 0;
-  if (!selectDataSetFile(app, name, entries) || entries == 0) return;
+  if (!selectDataSetFile(app, names, entries) || entries == 0) return;
   app.dataSet.closeFiles();
-  app.dataSet.name = dataSetNameOf(name);
+  app.dataSet.files = names;
   openDataSet(app);
 }
 
@@ -276,12 +330,12 @@ bool createDataSet(App& app) {
   pc::Text name;
   if (!askNewDataSetName(app, name)) return false;
   auto& ds = app.dataSet;
-  const pc::Text previousName = ds.name;
-  ds.name = dataSetNameOf(name);
-  if (!isPlainDosName(ds.name) || !store::canCreateDataFile(ds)) {
+  const store::DataSetNames previousNames = ds.files;
+  ds.files = store::plainDataSetNames(dataSetNameOf(name));
+  if (!isPlainDosName(ds.name()) || !store::canCreateDataFile(ds)) {
     tui::showMessage(app.screen, " Achtung "_cp, " Fehler - Bitte anderer Name wählen"_cp,
                      Black, LightGrey, White, 2, tui::help::kNameNotUsable);
-    ds.name = previousName;
+    ds.files = previousNames;
     return false;
   }
 
@@ -300,7 +354,7 @@ bool createDataSet(App& app) {
                      tui::help::kSaveNewRecord)) {
     browse::clearWorkArea(app.workspace);
     app.screen.restoreCursorState(state);
-    ds.name = previousName;
+    ds.files = previousNames;
     return false;
   }
   store::formToRecord(app.form, ds.current);
@@ -327,7 +381,7 @@ void runNoDataSetState(App& app) {
   app.screen.hideCursor();
   browse::writeStatusLine(app.workspace, 0, 0, " Kein Datensatz aktiv"_cp);
   const int state = app.screen.saveCursorState();
-  app.dataSet.name.clear();
+  app.dataSet.files = {};
   browse::drawEmptyDesk(app.workspace);
   showNoDataSetMenus(app);
 
@@ -344,10 +398,10 @@ void runNoDataSetState(App& app) {
     if (menu != 1) continue;
 
     if (item == 1) {
-      pc::Text name;
+      store::DataSetNames names;
       std::uint32_t entries = 0;
-      if (selectDataSetFile(app, name, entries)) {
-        app.dataSet.name = dataSetNameOf(name);
+      if (selectDataSetFile(app, names, entries)) {
+        app.dataSet.files = names;
         if (entries >= 1 && store::openDataFile(app.dataSet)) {
           app.dataSet.closeFiles();
           showDataSetPrologue(app);
@@ -357,7 +411,7 @@ void runNoDataSetState(App& app) {
           }
           showNoDataSetMenus(app);
         }
-        app.dataSet.name.clear();
+        app.dataSet.files = {};
       }
       showNoDataSetDesk(app);
     } else if (item == 4) {

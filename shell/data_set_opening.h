@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "pc/cp437.h"
+#include "store/data_set_names.h"
 
 namespace shell {
 
@@ -12,8 +13,11 @@ class App;
 
 void openDataSet(App& app);
 void loadDataSet(App& app);
-// The file dialog for "*.DAT" with the format check; name is the chosen file name.
-bool selectDataSetFile(App& app, pc::Text& name, std::uint32_t& entries);
+// The file dialog for "*.DAT" with the format check; names are those of the chosen data set
+// (store/data_set_names.h). Refuses, with a message and nothing changed, a data set whose
+// names are ambiguous, that another program holds, whose control file exists but cannot be
+// read, or whose files cannot be written.
+bool selectDataSetFile(App& app, store::DataSetNames& names, std::uint32_t& entries);
 bool createDataSet(App& app);
 bool askNewDataSetName(App& app, pc::Text& name);
 // Waits, with only Laden, Neuer Datensatz and Programm beenden enabled, until a data set is open.

@@ -6,6 +6,7 @@
 #include "shell/exit_handler.h"
 #include "shell/main_loop.h"
 #include "shell/menu_rules.h"
+#include "store/data_set_files.h"
 #include "tui/boxes.h"
 #include "tui/help_pages.h"
 
@@ -73,6 +74,8 @@ void startUp(App& app) {
 
   checkLaunchArgument(app);
   checkFreeMemory(app);
+  // New data sets that a killed program never finished, and probes of their names.
+  store::removeAbandonedNewDataFiles(app.machine.dos);
 
   app.optionTable = app.machine.allocate(kOptionTableBytes);
   app.dataSet.controlIndex = app.machine.allocate(kControlIndexBytes);
@@ -80,7 +83,7 @@ void startUp(App& app) {
   app.controlIndexAllocated = true;
 
   showIntro(app);
-  app.dataSet.name.clear();
+  app.dataSet.files = {};
   buildMenus(app.menuBar);
   applyMenuRules(app);
   if (!app.help.loadHelpFile("SPULWERK.HLP"_cp)) abortProgram(app);

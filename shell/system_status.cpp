@@ -65,7 +65,7 @@ void showSystemStatus(App& app) {
     screen.writeAt(kTextColumn, row, Black, LightGrey, text);
   };
   heading(10, "    ────────── Datensatz ──────────"_cp);
-  line(11, "Datensatz-Dateiname:  "_cp + ds.name + ".DAT");
+  line(11, "Datensatz-Dateiname:  "_cp + ds.name() + ".DAT");
   line(12, "Anzahl Datensätze:    "_cp + number(ds.recordCount));
   line(13, "Gelöschte Datensätze: "_cp + number(n - ds.recordCount - 1));
   heading(14, "    ────────── Speicher ──────────"_cp);

@@ -2,8 +2,6 @@
 
 namespace store {
 
-Text controlTempFileName(const Text& dataSetName) { return dataSetName + ".$ST"; }
-
 std::vector<std::uint8_t> controlFileBytes(std::uint16_t header, const pc::HeapBlock& index,
                                            std::uint16_t count) {
   std::vector<std::uint8_t> bytes;
@@ -26,11 +24,11 @@ int readControlHeader(pc::RecordFile& controlFile, std::uint16_t& header) {
   return pc::dos::kOk;
 }
 
-ReplaceResult replaceControlFile(pc::Dos& dos, const Text& dataSetName,
+ReplaceResult replaceControlFile(pc::Dos& dos, const DataSetNames& names,
                                  pc::RecordFile& controlFile,
                                  const std::vector<std::uint8_t>& bytes) {
-  const Text target = dataSetName + ".STR";
-  const Text temp = controlTempFileName(dataSetName);
+  const Text& target = names.controlFile;
+  const Text& temp = names.controlTemp;
   auto failed = [&](int error, ReplaceStep step, bool removeTemp) {
     if (removeTemp) dos.remove(temp);  // best effort: opening removes a leftover anyway
     return ReplaceResult{error, step};
@@ -38,6 +36,10 @@ ReplaceResult replaceControlFile(pc::Dos& dos, const Text& dataSetName,
 
   pc::DosFile out;
   if (const int error = dos.create(temp, out)) return failed(error, ReplaceStep::Create, false);
+  if (const int error = dos.carryOverPermissions(target, out)) {
+    out.close();
+    return failed(error, ReplaceStep::Create, true);
+  }
   if (const int error = out.write(bytes.data(), bytes.size())) {
     out.close();
     return failed(error, ReplaceStep::Write, true);

@@ -12,14 +12,14 @@
 
 #include "pc/dos.h"
 #include "pc/heap.h"
+#include "store/data_set_names.h"
 
 namespace store {
 
 using pc::Text;
 
-// NAME.$ST. No catalogue, driver or print file carries an extension that starts with "$", so
-// the name cannot meet a file the user keeps.
-Text controlTempFileName(const Text& dataSetName);
+// The temporary is NAME.$ST (DataSetNames::controlTemp). No catalogue, driver or print file
+// carries an extension that starts with "$", so the name cannot meet a file the user keeps.
 
 // Header word, then entries 1..count of the ControlIndex, all 16-bit little-endian.
 std::vector<std::uint8_t> controlFileBytes(std::uint16_t header, const pc::HeapBlock& index,
@@ -39,9 +39,10 @@ struct ReplaceResult {
 };
 
 // Makes bytes the complete content of NAME.STR through NAME.$ST, then opens controlFile
-// (closing what it held) on the new file for reading and writing. A temporary that did not
-// make it to the rename is removed again.
-ReplaceResult replaceControlFile(pc::Dos& dos, const Text& dataSetName,
+// (closing what it held) on the new file for reading and writing. The new file keeps the
+// permission bits (and owner and group, where the process may set them) of the one it
+// replaces. A temporary that did not make it to the rename is removed again.
+ReplaceResult replaceControlFile(pc::Dos& dos, const DataSetNames& names,
                                  pc::RecordFile& controlFile,
                                  const std::vector<std::uint8_t>& bytes);
 

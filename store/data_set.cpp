@@ -15,9 +15,6 @@ constexpr int kRangeCheckError = 201;
 constexpr std::uint32_t kMaxPhysicalNumber = std::numeric_limits<std::uint16_t>::max();
 }  // namespace
 
-Text DataSet::dataFileName() const { return name + ".DAT"; }
-Text DataSet::controlFileName() const { return name + ".STR"; }
-
 std::uint16_t DataSet::indexCapacity() const {
   return static_cast<std::uint16_t>(
       std::min<std::size_t>(kMaxEntries, controlIndex.allocated() ? controlIndex.size() / 2 : 0));
@@ -89,7 +86,7 @@ void DataSet::replaceControlFileWith(std::uint16_t count) {
 
 void DataSet::writeControlFile(std::uint16_t header, std::uint16_t count) {
   const ReplaceResult result =
-      replaceControlFile(machine_.dos, name, controlFile, controlFileBytes(header, controlIndex, count));
+      replaceControlFile(machine_.dos, files, controlFile, controlFileBytes(header, controlIndex, count));
   check(result.error);
 }
 

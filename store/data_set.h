@@ -18,6 +18,7 @@
 
 #include "pc/heap.h"
 #include "pc/machine.h"
+#include "store/data_set_names.h"
 #include "store/film_record.h"
 #include "store/record_cache.h"
 #include "tui/form_tables.h"
@@ -48,7 +49,7 @@ class DataSet {
   explicit DataSet(pc::Machine& machine) : machine_(machine) {}
   pc::Machine& machine() { return machine_; }
 
-  Text name;                      // dataSetName, up to 8 characters; empty: none open
+  DataSetNames files;             // the names of its files; empty: none open
   pc::RecordFile dataFile{kRecordSize};
   pc::RecordFile controlFile{2};
   std::uint16_t recordCount = 0;
@@ -67,8 +68,9 @@ class DataSet {
   std::uint16_t entry(std::uint16_t position) const { return controlIndex.word(position - 1u); }
   void setEntry(std::uint16_t position, std::uint16_t p) { controlIndex.setWord(position - 1u, p); }
 
-  Text dataFileName() const;     // NAME.DAT
-  Text controlFileName() const;  // NAME.STR
+  const Text& name() const { return files.name; }  // dataSetName, up to 8 characters
+  const Text& dataFileName() const { return files.dataFile; }        // NAME.DAT
+  const Text& controlFileName() const { return files.controlFile; }  // NAME.STR
 
   std::uint16_t physicalNumber(std::uint16_t position) const;
   void readRecordAt(std::uint16_t position);

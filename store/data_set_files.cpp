@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "pc/dos_names.h"
+#include "pc/dos_resolve.h"
 #include "store/control_file.h"
 
 namespace store {
@@ -25,16 +27,27 @@ bool exists(pc::Dos& dos, const Text& name) {
 }
 }  // namespace
 
-Text newDataFileTempName(const Text& dataSetName) { return dataSetName + ".$DA"; }
-
-bool removeStrayTemporaries(pc::Dos& dos, const Text& dataSetName) {
-  const bool control = removeIfPresent(dos, controlTempFileName(dataSetName));
-  const bool data = removeIfPresent(dos, newDataFileTempName(dataSetName));
+bool removeStrayTemporaries(pc::Dos& dos, const DataSetNames& names) {
+  const bool control = removeIfPresent(dos, names.controlTemp);
+  const bool data = removeIfPresent(dos, names.dataTemp);
   return control && data;
 }
 
 bool removeStrayTemporaries(DataSet& dataSet) {
-  return removeStrayTemporaries(dataSet.machine().dos, dataSet.name);
+  return removeStrayTemporaries(dataSet.machine().dos, dataSet.files);
+}
+
+void removeAbandonedNewDataFiles(pc::Dos& dos) {
+  std::vector<pc::DirEntry> found;
+  if (dos.findAll("*.$DA", pc::dos::kReadOnly | pc::dos::kHidden, found) != pc::dos::kOk) return;
+  for (const pc::DirEntry& entry : found) {
+    pc::DosFile file;
+    if (dos.open(entry.name, pc::OpenMode::ReadOnly, file) != pc::dos::kOk) continue;
+    // A program that is writing its new data file holds it; the removal waits for its end.
+    if (file.lockForThisProgram() != pc::dos::kOk) continue;
+    dos.remove(entry.name);
+    file.close();
+  }
 }
 
 bool openDataFile(DataSet& dataSet) {
@@ -42,9 +55,37 @@ bool openDataFile(DataSet& dataSet) {
                                     dataSet.dataFile.file()) == pc::dos::kOk;
 }
 
+bool openControlFile(DataSet& dataSet, int& dosError) {
+  dosError = dataSet.machine().dos.open(dataSet.controlFileName(), pc::OpenMode::ReadWrite,
+                                        dataSet.controlFile.file());
+  return dosError == pc::dos::kOk;
+}
+
 bool openControlFile(DataSet& dataSet) {
-  return dataSet.machine().dos.open(dataSet.controlFileName(), pc::OpenMode::ReadWrite,
-                                    dataSet.controlFile.file()) == pc::dos::kOk;
+  int ignored = 0;
+  return openControlFile(dataSet, ignored);
+}
+
+ControlFileState inspectControlFile(pc::Dos& dos, const DataSetNames& names) {
+  pc::DosFile file;
+  const int error = dos.open(names.controlFile, pc::OpenMode::ReadOnly, file);
+  if (error == pc::dos::kFileNotFound) return ControlFileState::Missing;
+  if (error != pc::dos::kOk) return ControlFileState::Unreadable;
+  // At most 20002 bytes are ever used; reading them all finds a damaged medium before the
+  // open data set is given up for this one.
+  std::vector<std::uint8_t> bytes(2u * (kMaxEntries + 1u));
+  std::size_t got = 0;
+  const int readError = file.read(bytes.data(), bytes.size(), got);
+  file.close();
+  return readError == pc::dos::kOk ? ControlFileState::Readable : ControlFileState::Unreadable;
+}
+
+bool dataSetInUse(pc::Dos& dos, const DataSetNames& names) {
+  pc::DosFile file;
+  if (dos.open(names.dataFile, pc::OpenMode::ReadOnly, file) != pc::dos::kOk) return false;
+  const bool inUse = file.lockForThisProgram() == pc::dos::kSharingViolation;
+  file.close();
+  return inUse;
 }
 
 std::uint32_t controlFileEntryCount(DataSet& dataSet) {
@@ -54,10 +95,10 @@ std::uint32_t controlFileEntryCount(DataSet& dataSet) {
   return words >= 1 ? words - 1 : 0;
 }
 
-void readControlIndex(DataSet& dataSet) {
+int readControlIndex(DataSet& dataSet) {
   const std::uint16_t count = dataSet.recordCount;
   if (count > dataSet.indexCapacity()) dataSet.machine().runError(kRangeCheckError);
-  if (count == 0) return;
+  if (count == 0) return pc::dos::kOk;
   std::size_t got = 0;
   const std::size_t bytes = 2u * count;
   int error = dataSet.controlFile.seekRecord(1);
@@ -65,7 +106,7 @@ void readControlIndex(DataSet& dataSet) {
     error = dataSet.controlFile.file().read(dataSet.controlIndex.data(), bytes, got);
   if (error == pc::dos::kOk && got != bytes) error = pc::dos::kDiskReadError;
   // The block holds the words as the file does: HeapBlock::word reads them little-endian.
-  if (error != pc::dos::kOk) dataSet.machine().runError(error);
+  return error;
 }
 
 bool controlIndexValid(const DataSet& dataSet, std::uint32_t dataRecords) {
@@ -79,7 +120,7 @@ bool controlIndexValid(const DataSet& dataSet, std::uint32_t dataRecords) {
 bool writeFreshControlFile(DataSet& dataSet) {
   if (dataSet.recordCount > dataSet.indexCapacity()) dataSet.machine().runError(kRangeCheckError);
   const ReplaceResult result =
-      replaceControlFile(dataSet.machine().dos, dataSet.name, dataSet.controlFile,
+      replaceControlFile(dataSet.machine().dos, dataSet.files, dataSet.controlFile,
                          controlFileBytes(dataSet.recordCount, dataSet.controlIndex,
                                           dataSet.recordCount));
   if (result) return true;
@@ -90,12 +131,15 @@ bool writeFreshControlFile(DataSet& dataSet) {
 
 bool canCreateDataFile(DataSet& dataSet) {
   pc::Dos& dos = dataSet.machine().dos;
-  const Text name = dataSet.dataFileName();
-  if (exists(dos, name)) return false;
+  const Text& name = dataSet.dataFileName();
+  if (!pc::dosname::acceptableNewName(pc::dosBaseName(name)) || exists(dos, name)) return false;
+  const Text& probeName = dataSet.files.dataTemp;
   pc::DosFile probe;
-  if (dos.create(name, probe) != pc::dos::kOk) return false;
+  if (dos.create(probeName, probe) != pc::dos::kOk) return false;
+  probe.lockForThisProgram();  // keeps another program's start-up cleanup away
+  // Removed while still open, so that the lock lasts until the name is gone.
+  const bool removed = dos.remove(probeName) == pc::dos::kOk;
   const bool closed = probe.close() == pc::dos::kOk;
-  const bool removed = dos.remove(name) == pc::dos::kOk;
   return closed && removed;
 }
 
@@ -103,8 +147,8 @@ void createDataSetFiles(DataSet& dataSet) {
   pc::Machine& machine = dataSet.machine();
   pc::Dos& dos = machine.dos;
   if (dataSet.indexCapacity() < 1) machine.runError(kRangeCheckError);
-  const Text temp = newDataFileTempName(dataSet.name);
-  const Text target = dataSet.dataFileName();
+  const Text& temp = dataSet.files.dataTemp;
+  const Text& target = dataSet.dataFileName();
   auto failBeforeRename = [&](int error) {
     dos.remove(temp);
     machine.runError(error);
@@ -118,6 +162,7 @@ void createDataSetFiles(DataSet& dataSet) {
 
   pc::DosFile out;
   if (const int error = dos.create(temp, out)) machine.runError(error);
+  out.lockForThisProgram();  // keeps another program's start-up cleanup away
   if (const int error = out.write(bytes.data(), bytes.size())) {
     out.close();
     failBeforeRename(error);
@@ -126,28 +171,37 @@ void createDataSetFiles(DataSet& dataSet) {
     out.close();
     failBeforeRename(error);
   }
-  if (const int error = out.close()) failBeforeRename(error);
   // rename replaces its target: a NAME.DAT that appeared since the name was checked must
-  // survive.
-  if (exists(dos, target)) failBeforeRename(pc::dos::kAccessDenied);
-  if (const int error = dos.rename(temp, target)) failBeforeRename(error);
+  // survive. The temporary stays open, and so locked, until it has its final name.
+  if (exists(dos, target)) {
+    out.close();
+    failBeforeRename(pc::dos::kAccessDenied);
+  }
+  if (const int error = dos.rename(temp, target)) {
+    out.close();
+    failBeforeRename(error);
+  }
+  if (const int error = out.close()) machine.runError(error);
   if (const int error = dos.syncDirectoryOf(target)) machine.runError(error);
 
   dataSet.setEntry(1, 1);
   dataSet.recordCount = 1;
   dataSet.currentPosition = 1;
   const ReplaceResult control = replaceControlFile(
-      dos, dataSet.name, dataSet.controlFile, controlFileBytes(1, dataSet.controlIndex, 1));
+      dos, dataSet.files, dataSet.controlFile, controlFileBytes(1, dataSet.controlIndex, 1));
   if (!control) machine.runError(control.error);
   if (const int error = dos.open(target, pc::OpenMode::ReadWrite, dataSet.dataFile.file()))
     machine.runError(error);
+  if (const int error = dataSet.dataFile.file().lockForThisProgram()) machine.runError(error);
+}
+
+bool removeDataSetFiles(pc::Dos& dos, const DataSetNames& names, bool withControlFile) {
+  if (dos.remove(names.dataFile) != pc::dos::kOk) return false;
+  return !withControlFile || dos.remove(names.controlFile) == pc::dos::kOk;
 }
 
 bool removeDataSetFiles(DataSet& dataSet, bool withControlFile) {
-  pc::Dos& dos = dataSet.machine().dos;
-  bool ok = dos.remove(dataSet.dataFileName()) == pc::dos::kOk;
-  if (withControlFile) ok = dos.remove(dataSet.controlFileName()) == pc::dos::kOk && ok;
-  return ok;
+  return removeDataSetFiles(dataSet.machine().dos, dataSet.files, withControlFile);
 }
 
 }  // namespace store

@@ -98,6 +98,11 @@ inline constexpr std::uint8_t kPrinterSwitchedOff = 69;  // driver's switched-of
 inline constexpr std::uint8_t kWelcome = 74;             // 'J' shown at every opening of a data set
 inline constexpr std::uint8_t kDataSetReadOnly = 75;     // Datei/Laden: the files cannot be written
 inline constexpr std::uint8_t kDeleteDataSet = 76;       // Datei/Löschen: question and its messages
+// Laden, Löschen: another program holds the data set, its control file exists but cannot be
+// read, or its file names are ambiguous
+inline constexpr std::uint8_t kDataSetNotOpened = 77;
+inline constexpr std::uint8_t kLoadConfiguration = 78;   // Einstellungen/Benutzer-Konfiguration laden
+inline constexpr std::uint8_t kSaveConfiguration = 79;   // Einstellungen/Benutzer-Konfiguration speichern
 
 inline constexpr std::array kAllPages = {
     kPrintFileDialog,     kCacheGivenUp,        kOnlyRecordLeft,       kPrintFileExists,
@@ -117,6 +122,7 @@ inline constexpr std::array kAllPages = {
     kFoundTable,          kLoadDataSet,         kFileName,             kDriverWrongFormat,
     kDriverUnreadable,    kPrinterError,        kPrinterPaperOut,      kPrinterOffline,
     kPrinterSwitchedOff,  kWelcome,             kDataSetReadOnly,      kDeleteDataSet,
+    kDataSetNotOpened,    kLoadConfiguration,   kSaveConfiguration,
 };
 
 }  // namespace tui::help

@@ -148,7 +148,7 @@ class Browser {
     EXPECT_TRUE(help.loadHelpFile("SPULWERK.HLP"));
     const auto order = options.order.empty() ? identityOrder(options.films) : options.order;
     writeDataSet("FILME", options.films, order);
-    dataSet.name = "FILME";
+    dataSet.files = store::plainDataSetNames("FILME");
     dataSet.controlIndex = machine.allocate(20000);
     dataSet.foundMode = &modes.foundMode;
     dataSet.found = &found;

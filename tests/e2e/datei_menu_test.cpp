@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "tests/e2e/file_dialog_keys.h"
 #include "tests/e2e/fixtures.h"
 #include "tests/support/e2e.h"
 
@@ -10,25 +11,11 @@ namespace {
 
 using e2e::kLaunchArgument;
 using e2e::Sandbox;
+using fixtures::downs;
+using fixtures::downsTo;
 using fixtures::words;
 
 const std::string kToTable = "<Enter> <Esc> <Alt-D> l <Enter> <Esc> ";
-
-// The file dialog lists entries in directory order; this finds how many <Down> lead to name.
-int downsTo(const Sandbox& box, const std::string& name) {
-  const auto r = box.run("spulwerk", {kLaunchArgument}, "<Enter> <Esc> <Alt-D> l <snap list> <Esc>");
-  const auto& s = r.snap("list");
-  for (int row = 5; row <= 19; ++row)
-    if (s.text(15, row, static_cast<int>(name.size())) == name) return row - 5;
-  ADD_FAILURE() << name << " not listed\n" << s.dump();
-  return 0;
-}
-
-std::string downs(int n) {
-  std::string keys;
-  for (int i = 0; i < n; ++i) keys += "<Down> ";
-  return keys;
-}
 
 TEST(DateiLoeschen, RemovesBothFilesOfTheChosenDataSetAfterAskingByName) {
   Sandbox box;

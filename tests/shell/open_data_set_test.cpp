@@ -46,19 +46,19 @@ TEST_F(OpenDataSet, ADataFileOfOnlyThePlaceholderIsRemovedWithItsControlFile) {
   dir.write("EINS.DAT", std::string(967, 'x'));
   dir.write("EINS.STR", std::string("\x01\x00\x01\x00", 4));
   Started s("<Esc>");  // the help page of the opening (no help file here: its notice)
-  s.app.dataSet.name = "EINS";
+  s.app.dataSet.files = store::plainDataSetNames("EINS");
   EXPECT_EQ(openAndWait(s), 250);  // waits in the no-data-set state
   EXPECT_FALSE(dir.exists("EINS.DAT"));
   EXPECT_FALSE(dir.exists("EINS.STR"));
   EXPECT_EQ(screenText(*s.machine, 1, 25, 21), " Kein Datensatz aktiv");
-  EXPECT_TRUE(s.app.dataSet.name.empty());
+  EXPECT_TRUE(s.app.dataSet.name().empty());
 }
 
 TEST_F(OpenDataSet, AnEmptyDataFileIsLeftAlone) {
   dir.write("EINS.DAT", "");
   dir.write("EINS.STR", std::string("\x01\x00\x01\x00", 4));
   Started s("<Esc>");
-  s.app.dataSet.name = "EINS";
+  s.app.dataSet.files = store::plainDataSetNames("EINS");
   EXPECT_EQ(openAndWait(s), 250);
   EXPECT_TRUE(dir.exists("EINS.DAT"));
   EXPECT_TRUE(dir.exists("EINS.STR"));
@@ -70,7 +70,7 @@ TEST_F(OpenDataSet, OpeningAppliesTheStandardConfigurationAndResetsTheState) {
   dir.write("EINS.STR", std::string("\x02\x00\x02\x00\x01\x00", 6));
   Started s("<Esc>");
   auto& app = s.app;
-  app.dataSet.name = "EINS";
+  app.dataSet.files = store::plainDataSetNames("EINS");
   app.modes.blockView = true;
   app.view.tableLayout = 3;
   app.saver.saverEnabled = true;
@@ -81,7 +81,7 @@ TEST_F(OpenDataSet, OpeningAppliesTheStandardConfigurationAndResetsTheState) {
   EXPECT_EQ(app.view.tableLayout, 1);
   EXPECT_FALSE(app.saver.saverEnabled);
   EXPECT_EQ(app.saver.idleTicks, 0);
-  EXPECT_EQ(app.printer.timeOutFactor, 7);
+  EXPECT_EQ(app.printSettings.timeOutFactor, 7);
   EXPECT_TRUE(app.modes.readingMode);
   EXPECT_TRUE(app.modes.menuRefreshNeeded);
   EXPECT_EQ(app.dataSet.recordCount, 2);

@@ -21,7 +21,7 @@ class DataSetFilesTest : public ::testing::Test {
 
   static std::unique_ptr<store::DataSet> makeDataSet(pc::Machine& m) {
     auto d = std::make_unique<store::DataSet>(m);
-    d->name = "KINO";
+    d->files = store::plainDataSetNames("KINO");
     d->controlIndex = m.allocate(20000);
     return d;
   }
@@ -76,7 +76,7 @@ TEST_F(DataSetFilesTest, StrayTemporariesAreRemovedAndNothingElse) {
   EXPECT_FALSE(box.exists("kino.$da"));
   EXPECT_TRUE(box.exists("KINO.STR"));
   EXPECT_TRUE(box.exists("ANDERE.$ST"));
-  EXPECT_TRUE(store::removeStrayTemporaries(machine->dos, "KINO"));  // nothing left: fine
+  EXPECT_TRUE(store::removeStrayTemporaries(machine->dos, store::plainDataSetNames("KINO")));  // nothing left: fine
 }
 
 TEST_F(DataSetFilesTest, FreshControlFileListsEveryFilmInPhysicalOrder) {
@@ -119,7 +119,7 @@ TEST_F(DataSetFilesTest, CreationTestLeavesNoFileAndNeverTouchesAnExistingOne) {
   box.writeFile("kino.dat", "wertvoll");
   EXPECT_FALSE(store::canCreateDataFile(*ds));
   EXPECT_EQ(box.readFile("kino.dat"), "wertvoll");
-  ds->name = "BAD*NAME";
+  ds->files = store::plainDataSetNames("BAD*NAME");
   EXPECT_FALSE(store::canCreateDataFile(*ds));
 }
 

@@ -27,7 +27,7 @@ class DataSetTest : public ::testing::Test {
 TEST_F(DataSetTest, NewDataSetIsTheFirstFilmTwiceAndControlWordsOneOne) {
   auto machine = store_test::makeMachine();
   store::DataSet ds(*machine);
-  ds.name = "FILME";
+  ds.files = store::plainDataSetNames("FILME");
   ds.controlIndex = machine->allocate(20000);
   ds.current = filmTitled("Metropolis");
   store::createDataSetFiles(ds);
@@ -50,7 +50,7 @@ TEST_F(DataSetTest, AppendingTwoFilmsToANewDataSetGivesPhysicalTwoAndThree) {
   {
     auto machine = store_test::makeMachine();
     store::DataSet ds(*machine);
-    ds.name = "FILME";
+    ds.files = store::plainDataSetNames("FILME");
     ds.controlIndex = machine->allocate(20000);
     ds.current = filmTitled("Erster");
     store::createDataSetFiles(ds);

@@ -47,7 +47,7 @@ struct CacheRig {
   }
 
   void open(const std::string& name) {
-    ds->name = name;
+    ds->files = store::plainDataSetNames(name);
     ASSERT_TRUE(store::openDataFile(*ds));
     ASSERT_TRUE(store::openControlFile(*ds));
     ds->recordCount = static_cast<std::uint16_t>(store::controlFileEntryCount(*ds));

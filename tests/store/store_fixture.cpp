@@ -78,7 +78,7 @@ std::unique_ptr<OpenDataSet> openDataSet(const std::string& name, const std::str
   open->machine = makeMachine(faults);
   open->dataSet = std::make_unique<store::DataSet>(*open->machine);
   store::DataSet& ds = *open->dataSet;
-  ds.name = name;
+  ds.files = store::plainDataSetNames(name);
   ds.controlIndex = open->machine->allocate(2 * store::kMaxEntries);
   ds.foundMode = &open->foundMode;
   ds.found = &open->found;
@@ -94,7 +94,7 @@ OpenCheck checkOpens(const std::string& name) {
   OpenCheck check;
   auto machine = makeMachine();
   store::DataSet ds(*machine);
-  ds.name = name;
+  ds.files = store::plainDataSetNames(name);
   ds.controlIndex = machine->allocate(2 * store::kMaxEntries);
   if (!store::removeStrayTemporaries(ds)) {
     check.problem = "a stray temporary could not be removed";

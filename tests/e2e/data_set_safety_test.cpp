@@ -1,0 +1,166 @@
+// What opening, loading and deleting a data set must never do: rebuild a control file that is
+// there, mix up data sets whose names differ only in case, or leave a data set half deleted.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/file_dialog_keys.h"
+#include "tests/e2e/fixtures.h"
+#include "tests/support/e2e.h"
+
+namespace {
+
+using e2e::kLaunchArgument;
+using e2e::Sandbox;
+using fixtures::pick;
+using fixtures::words;
+
+const std::string kToDesk = "<Enter> <Esc> ";
+
+// NAME.DAT with the placeholder and films "<prefix> 1" .. "<prefix> n".
+std::string filmsTitled(const std::string& prefix, int n) {
+  std::string bytes = fixtures::film(prefix + " 1");
+  for (int i = 1; i <= n; ++i) bytes += fixtures::film(prefix + " " + std::to_string(i));
+  return bytes;
+}
+
+TEST(ControlFileSafety, AControlFileThatIsThereButCannotBeReadIsNeverRebuilt) {
+  struct Case {
+    const char* fault;
+    const char* what;
+  };
+  const Case cases[] = {
+      {"open:FILME.STR=5", "access refused"},
+      {"open:FILME.STR=152", "drive not ready"},
+      {"read:FILME.STR=100", "read error"},
+  };
+  for (const auto& c : cases) {
+    Sandbox box;
+    box.installRuntimeFiles();
+    box.writeFile("ANDERS.DAT", filmsTitled("Anders", 2));
+    box.writeFile("ANDERS.STR", words({2, 2, 1}));
+    box.writeFile("FILME.DAT", fixtures::dataFile(3));
+    const std::string control = words({3, 3, 1, 2});
+    box.writeFile("FILME.STR", control);
+    // The other data set is open when FILME is chosen; it stays open and shown.
+    const std::string keys = kToDesk + "<Alt-D> l " + pick(box, "ANDERS.DAT") + "<Esc> " +
+                             "<Alt-D> l " + pick(box, "FILME.DAT") + "<snap refused> x " +
+                             "<snap after>";
+    const auto r = box.run("spulwerk", {kLaunchArgument}, keys, {{"PC_FAULTS", c.fault}});
+    const auto& s = r.snap("refused");
+    EXPECT_TRUE(s.rowContains(
+        13, " Kontroll-Datei kann nicht gelesen werden - Datensatz nicht geöffnet "))
+        << c.what << "\n" << s.dump();
+    EXPECT_EQ(box.readFile("FILME.STR"), control) << c.what;
+    EXPECT_FALSE(box.exists("FILME.$ST")) << c.what;
+    const auto& after = r.snap("after");
+    EXPECT_EQ(SCREEN_AT(after, 1, 4, "Anders 2"), "Anders 2") << c.what << "\n" << after.dump();
+    EXPECT_NE(after.row(25).find(" Lesen 1/2 "), std::string::npos) << c.what;
+  }
+}
+
+TEST(ControlFileSafety, AFailureOnlyAtTheOpeningItselfLeavesTheFilesAsTheyWere) {
+  // The checks before the opening pass; the opening's own reading of the control file fails.
+  Sandbox box;
+  box.installRuntimeFiles();
+  box.writeFile("FILME.DAT", fixtures::dataFile(3));
+  const std::string control = words({3, 3, 1, 2});
+  box.writeFile("FILME.STR", control);
+  const auto r = box.run("spulwerk", {kLaunchArgument},
+                         kToDesk + "<Alt-D> l <Enter> <Esc> <snap refused> x <snap after>",
+                         {{"PC_FAULTS", "read:FILME.STR#2=100"}});
+  EXPECT_NE(r.snap("refused").find("Kontroll-Datei kann nicht gelesen werden").first, 0)
+      << r.snap("refused").dump();
+  EXPECT_EQ(box.readFile("FILME.STR"), control);
+  EXPECT_EQ(SCREEN_AT(r.snap("after"), 1, 25, " Kein Datensatz aktiv"), " Kein Datensatz aktiv");
+}
+
+// Two data sets whose names differ only in letter case, each with its own control file.
+struct TwoSpellings {
+  Sandbox box;
+  TwoSpellings() {
+    box.installRuntimeFiles();
+    box.writeFile("filme.dat", filmsTitled("klein", 2));
+    box.writeFile("filme.str", words({2, 2, 1}));
+    box.writeFile("FILME.DAT", filmsTitled("GROSS", 3));
+    box.writeFile("FILME.STR", words({3, 3, 2, 1}));
+  }
+};
+
+TEST(DataSetNames, EachSpellingOpensAndChangesOnlyItsOwnFiles) {
+  struct Case {
+    const char* dataFile;
+    const char* controlFile;
+    const char* firstShown;
+    const char* otherData;
+    const char* otherControl;
+  };
+  const Case cases[] = {
+      {"filme.dat", "filme.str", "klein 2", "FILME.DAT", "FILME.STR"},
+      {"FILME.DAT", "FILME.STR", "GROSS 3", "filme.dat", "filme.str"},
+  };
+  for (const auto& c : cases) {
+    TwoSpellings set;
+    const std::string otherData = set.box.readFile(c.otherData);
+    const std::string otherControl = set.box.readFile(c.otherControl);
+    const std::string keys = kToDesk + "<Alt-D> l " + pick(set.box, c.dataFile) +
+                             "<Esc> <snap table> <F7> Neu <Esc> j";
+    const auto r = set.box.run("spulwerk", {kLaunchArgument}, keys);
+    const auto& t = r.snap("table");
+    EXPECT_EQ(SCREEN_AT(t, 1, 4, c.firstShown), c.firstShown) << c.dataFile << "\n" << t.dump();
+    EXPECT_EQ(set.box.readFile(c.otherData), otherData) << c.dataFile;
+    EXPECT_EQ(set.box.readFile(c.otherControl), otherControl) << c.dataFile;
+    // The new film went into the chosen data set.
+    EXPECT_EQ(fixtures::wordsOf(set.box.readFile(c.controlFile)).size(),
+              fixtures::wordsOf(otherControl).size() + (c.firstShown[0] == 'k' ? 0 : 2))
+        << c.dataFile;
+    EXPECT_EQ(set.box.readFile(c.dataFile).size() % 967, 0u);
+  }
+}
+
+TEST(DataSetNames, ControlFileInAnotherCaseIsUsedOnlyWhenNoOtherDataSetOwnsIt) {
+  {
+    // The only control file, spelt otherwise, and no other data file: it is this one's.
+    Sandbox box;
+    box.installRuntimeFiles();
+    box.writeFile("filme.dat", filmsTitled("klein", 2));
+    box.writeFile("FILME.STR", words({2, 2, 1}));
+    const auto r = box.run("spulwerk", {kLaunchArgument},
+                           kToDesk + "<Alt-D> l <Enter> <Esc> <snap table>");
+    EXPECT_EQ(SCREEN_AT(r.snap("table"), 1, 4, "klein 2"), "klein 2") << r.snap("table").dump();
+    EXPECT_EQ(box.readFile("FILME.STR"), words({2, 2, 1}));
+    EXPECT_FALSE(box.exists("filme.str"));
+  }
+  {
+    // FILME.STR belongs to FILME.DAT: filme.dat has no control file of its own and cannot make
+    // one that DOS would tell apart from it.
+    Sandbox box;
+    box.installRuntimeFiles();
+    box.writeFile("filme.dat", filmsTitled("klein", 2));
+    box.writeFile("FILME.DAT", filmsTitled("GROSS", 3));
+    box.writeFile("FILME.STR", words({3, 3, 2, 1}));
+    const auto r = box.run("spulwerk", {kLaunchArgument},
+                           kToDesk + "<Alt-D> l " + pick(box, "filme.dat") +
+                               "<snap refused> x <snap after>");
+    EXPECT_NE(r.snap("refused").find("Kontroll-Datei nicht eindeutig").first, 0)
+        << r.snap("refused").dump();
+    EXPECT_EQ(box.readFile("FILME.STR"), words({3, 3, 2, 1}));
+    EXPECT_EQ(SCREEN_AT(r.snap("after"), 1, 25, " Kein Datensatz aktiv"), " Kein Datensatz aktiv");
+  }
+}
+
+TEST(DataSetNames, DeletingOneSpellingLeavesTheOtherDataSetAlone) {
+  TwoSpellings set;
+  const std::string keepData = set.box.readFile("FILME.DAT");
+  const std::string keepControl = set.box.readFile("FILME.STR");
+  set.box.run("spulwerk", {kLaunchArgument},
+              kToDesk + "<Alt-D> l " + pick(set.box, "FILME.DAT") + "<Esc> <Alt-D> c " +
+                  pick(set.box, "filme.dat") + "j x");
+  EXPECT_FALSE(set.box.exists("filme.dat"));
+  EXPECT_FALSE(set.box.exists("filme.str"));
+  EXPECT_EQ(set.box.readFile("FILME.DAT"), keepData);
+  EXPECT_EQ(set.box.readFile("FILME.STR"), keepControl);
+}
+
+}  // namespace
