@@ -17,7 +17,8 @@ struct TerminalCaps {
   std::string name;            // $TERM
   bool inTerminfo = false;     // terminfo has an entry for it
   int colours = 8;             // at least 8: the writer always uses the eight ANSI colours
-  std::uint8_t backspaceByte = 127;
+  std::uint8_t backspaceByte = 127;  // kbs
+  std::uint8_t eraseByte = 0;        // the tty's VERASE when it is 8 or 127 (set by the display)
   std::vector<KeyString> keys;  // kf1..kf10, cursor and editing keys that are listed
   bool cursorStyle = false;    // DECSCUSR (terminfo's Ss)
   bool cursorAddressing = true;  // false when terminfo knows TERM and it has no cup (dumb)

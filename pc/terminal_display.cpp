@@ -28,21 +28,24 @@ constexpr char kMetaSendsEscapeOn[] = "\x1b[?1036s\x1b[?1036h";
 constexpr char kMetaSendsEscapeBack[] = "\x1b[?1036r";
 constexpr char kBelowScreen[] = "\x1b[25H\r\n";
 
-bool blinkVisibleAt(std::uint64_t ms) { return (ms / kBlinkMs) % 2 == 0; }
-
 }  // namespace
+
+bool TerminalDisplay::blinkVisibleAt(std::uint64_t ms) { return (ms / kBlinkMs) % 2 == 0; }
 
 std::unique_ptr<TerminalDisplay> TerminalDisplay::open(const MachineSettings& settings,
                                                        std::string& error) {
   std::unique_ptr<term::TtySession> tty = term::TtySession::open(error);
   if (!tty) return nullptr;
   term::TerminalCaps caps = term::lookUpTerminalCaps(tty->fd());
+  if (const std::uint8_t erase = tty->eraseCharacter(); erase == 8 || erase == 0x7F)
+    caps.eraseByte = erase;
   if (!caps.cursorAddressing) {  // a dumb terminal would show the escape sequences as text
     error = "TERM=" + caps.name + " cannot place the cursor";
     return nullptr;
   }
   std::unique_ptr<TerminalDisplay> display(
-      new TerminalDisplay(std::move(tty), std::move(caps), settings.escapeDelayMs));
+      new TerminalDisplay(std::move(tty), std::move(caps), settings.escapeDelayMs,
+                          settings.handOverScreen));
   display->updateModes();
   display->tty_->write(std::string(kMetaSendsEscapeOn) + kQueries);
   display->checkSize();
@@ -50,18 +53,21 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::open(const MachineSettings& se
 }
 
 TerminalDisplay::TerminalDisplay(std::unique_ptr<term::TtySession> tty, term::TerminalCaps caps,
-                                 int escapeDelayMs)
+                                 int escapeDelayMs, bool handOverScreen)
     : tty_(std::move(tty)),
       caps_(std::move(caps)),
-      parser_(term::InputConfig{caps_.keys, caps_.backspaceByte, escapeDelayMs}),
+      parser_(term::InputConfig{caps_.keys, caps_.backspaceByte, caps_.eraseByte, escapeDelayMs}),
       writer_(term::WriterOptions{caps_.brightForegrounds(), caps_.cursorStyle}),
-      start_(std::chrono::steady_clock::now()) {}
+      start_(std::chrono::steady_clock::now()),
+      handOverScreen_(handOverScreen) {}
 
 TerminalDisplay::~TerminalDisplay() {
-  if (!finished_) {
-    finished_ = true;
+  if (finished_) return;
+  finished_ = true;
+  if (gone_)
+    tty_->abandon();
+  else
     handBack(nullptr);
-  }
 }
 
 std::uint64_t TerminalDisplay::nowMs() const {
@@ -113,22 +119,25 @@ void TerminalDisplay::checkSize() {
   rows_ = rows;
 }
 
-void TerminalDisplay::show(Machine& machine, bool now) {
-  if (tty_->takeResumed()) {
-    writer_.invalidate();
-    redraw_ = true;
-    checkSize();
-  }
-  if (tty_->takeResized()) {
-    writer_.invalidate();
-    redraw_ = true;
-    checkSize();
-  }
+void TerminalDisplay::takeTerminalRequests() {
+  const bool resumed = tty_->takeResumed();
+  const bool resized = tty_->takeResized();
+  if (!resumed && !resized) return;
+  writer_.invalidate();
+  redraw_ = true;
+  checkSize();
+}
+
+void TerminalDisplay::show(Machine& machine, bool now, bool last) {
+  if (gone_) return;
+  takeTerminalRequests();
   if (tooSmall_) return;
   const Video& video = machine.video;
   const std::uint64_t t = nowMs();
-  const bool blink = blinkVisibleAt(t);
-  const bool changed = redraw_ || video.changeCount() != shownChange_ ||
+  // The last frame stays on the terminal after the program: blinking cells in the phase that
+  // shows them, or a blinking message would be lost half the time.
+  const bool blink = last || blinkVisibleAt(t);
+  const bool changed = redraw_ || last || video.changeCount() != shownChange_ ||
                        (shownHasBlink_ && blink != shownBlinkVisible_);
   if (!changed || (!now && !redraw_ && t - lastFrameMs_ < kMinFrameMs)) return;
   const term::Frame frame = term::frameOf(video);
@@ -152,36 +161,39 @@ int TerminalDisplay::waitLimitMs() const {
 }
 
 void TerminalDisplay::pump(Machine* machine, int timeoutMs) {
-  if (hungUp_) {
-    if (timeoutMs > 0) ::usleep(static_cast<useconds_t>(timeoutMs) * 1000);
-    return;
-  }
-  pollfd fds[2] = {{tty_->fd(), POLLIN, 0}, {tty_->wakeFd(), POLLIN, 0}};
-  const int ready = ::poll(fds, 2, timeoutMs);
   std::vector<term::InputEvent> events;
-  bool lost = false;
-  if (ready > 0) {
-    if (fds[1].revents != 0) tty_->drainWake();
-    if (fds[0].revents & POLLIN) {
-      char buffer[4096];
-      const ssize_t n = ::read(tty_->fd(), buffer, sizeof buffer);
-      if (n > 0)
-        parser_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), nowMs(), events);
-      else if (n == 0 || (errno != EINTR && errno != EAGAIN))
+  if (!hungUp_) {
+    pollfd fds[2] = {{tty_->fd(), POLLIN, 0}, {tty_->wakeFd(), POLLIN, 0}};
+    const int ready = ::poll(fds, 2, timeoutMs);
+    bool lost = false;
+    if (ready > 0) {
+      if (fds[1].revents != 0) tty_->drainWake();
+      if (fds[0].revents & POLLIN) {
+        char buffer[4096];
+        const ssize_t n = ::read(tty_->fd(), buffer, sizeof buffer);
+        if (n > 0)
+          parser_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), nowMs(), events);
+        else if (n == 0 || (errno != EINTR && errno != EAGAIN))
+          lost = true;  // end-of-file or EIO: the terminal hung up
+      } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
         lost = true;
-    } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
-      lost = true;
+      }
+    }
+    if (lost || tty_->hungUp()) {
+      hungUp_ = true;
+      // SIGHUP alone (kill -HUP) may leave the terminal in place: then it is handed back.
+      gone_ = lost || tty_->gone();
     }
   }
+  // A resize that came with the keys counts first: keys typed while the too-small notice
+  // hides the screen wait for it to come back.
+  takeTerminalRequests();
   parser_.expire(nowMs(), events);
   handle(machine, events);
-  if (machine != nullptr) deliverTypedAhead(*machine);
-  if (lost) {
-    // The terminal hung up. The default course is SIGHUP's; if that is ignored (nohup), the
-    // program goes on without a keyboard.
-    hungUp_ = true;
-    ::raise(SIGHUP);
-  }
+  if (machine == nullptr) return;
+  // Every change is on disk already: the program ends as it would on its own.
+  if (hungUp_) machine->halt(kHangUpExitCode);
+  deliverTypedAhead(*machine);
 }
 
 void TerminalDisplay::handle(Machine* machine, const std::vector<term::InputEvent>& events) {
@@ -259,7 +271,11 @@ void TerminalDisplay::bell() { tty_->write("\a"); }
 void TerminalDisplay::finish(Machine& machine, int) {
   if (finished_) return;
   finished_ = true;
-  show(machine, true);
+  if (gone_) {
+    tty_->abandon();
+    return;
+  }
+  show(machine, true, true);
   const term::Frame last = term::frameOf(machine.video);
   handBack(&last);
 }
@@ -269,7 +285,11 @@ void TerminalDisplay::handBack(const term::Frame* last) {
   const std::uint64_t until = nowMs() + kAnswerGraceMs;
   for (std::uint64_t t = nowMs(); probing_ && !hungUp_ && t < until; t = nowMs())
     pump(nullptr, static_cast<int>(until - t));
-  if (last == nullptr || !last->cursorShown() || tooSmall_) tty_->write(kBelowScreen);
+  // A screen handed over to the next program stays exactly as it is: a line feed below a
+  // picture as tall as the terminal would scroll it.
+  const bool handedOver = last != nullptr && handOverScreen_;
+  if (!handedOver && (last == nullptr || !last->cursorShown() || tooSmall_))
+    tty_->write(kBelowScreen);
   tty_->end();
 }
 

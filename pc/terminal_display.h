@@ -4,7 +4,8 @@
 // top-left 80 x 25 cells; there is no alternate screen, so what a program leaves on the screen
 // stays above the shell's prompt. Blinking cells blink at the VGA's rate (a change every
 // 32 frames at 70 Hz, about 457 ms). A terminal smaller than 80 x 25 shows a notice instead
-// until it is large enough; the program goes on meanwhile.
+// until it is large enough; the program goes on meanwhile, and keys typed meanwhile wait until
+// the screen is back.
 //
 // Input: at start the display enables metaSendsEscape (saving its old value) and asks the
 // terminal whether it speaks the kitty keyboard protocol (CSI ? u, followed by a device
@@ -18,11 +19,18 @@
 // the next timer tick is due (about 55 ms), the next blink change or the end of the escape
 // delay, so the machine's timer handlers keep running while the program waits.
 //
-// The end: finish() shows the last frame and leaves the terminal's cursor where the program's
+// The end: finish() shows the last frame, blinking cells in their visible phase (what a program
+// leaves on the screen stays readable), and leaves the terminal's cursor where the program's
 // cursor is, visible; when the program's cursor is hidden (or off the screen), it goes to the
 // start of the line below the 80 x 25 area, so the prompt does not overwrite the screen. Then
 // the modes are switched off, the user's terminal settings come back and typed-ahead input is
 // discarded. The same hand-back happens on signals (see terminal_tty.h) and in the destructor.
+//
+// A hang-up (the terminal's master side closed, so reading it gives end-of-file or EIO, or
+// SIGHUP) ends the program at the next poll point through Machine::halt with kHangUpExitCode:
+// its exit procedures run as on any other end, and every change is on disk already. A terminal
+// that is gone is not written to again; after a SIGHUP that left it in place, it is handed
+// back as usual.
 #pragma once
 
 #include <chrono>
@@ -57,8 +65,14 @@ class TerminalDisplay final : public Display {
   void bell() override;
   void finish(Machine& machine, int exitCode) override;
 
+  // The exit code of a program ended by a hang-up, as a shell reports a job SIGHUP ended.
+  static constexpr int kHangUpExitCode = 128 + 1;
+  // Whether blinking cells show at ms: they change every 32 frames of 70 Hz (about 457 ms).
+  static bool blinkVisibleAt(std::uint64_t ms);
+
  private:
-  TerminalDisplay(std::unique_ptr<term::TtySession> tty, term::TerminalCaps caps, int escapeDelayMs);
+  TerminalDisplay(std::unique_ptr<term::TtySession> tty, term::TerminalCaps caps, int escapeDelayMs,
+                  bool handOverScreen);
 
   // Waits at most timeoutMs for input or a signal's request, then delivers what arrived.
   void pump(Machine* machine, int timeoutMs);
@@ -67,7 +81,10 @@ class TerminalDisplay final : public Display {
   void deliverTypedAhead(Machine& machine);
   // Draws the visible page if anything changed; `now` false lets it skip frames that come
   // faster than the terminal can show them.
-  void show(Machine& machine, bool now);
+  // `last`: the frame the program leaves behind, blinking cells shown.
+  void show(Machine& machine, bool now, bool last = false);
+  // Resize and resumption requests of the signal handlers: a redraw, the size checked again.
+  void takeTerminalRequests();
   void checkSize();
   void updateModes();
   int waitLimitMs() const;
@@ -78,6 +95,7 @@ class TerminalDisplay final : public Display {
   term::InputParser parser_;
   term::FrameWriter writer_;
   std::chrono::steady_clock::time_point start_;
+  bool handOverScreen_ = false;  // PC_HANDOVER: the next program draws on this screen
 
   std::uint64_t shownChange_ = ~std::uint64_t{0};
   bool shownBlinkVisible_ = true;
@@ -85,7 +103,8 @@ class TerminalDisplay final : public Display {
   std::uint64_t lastFrameMs_ = 0;
   bool redraw_ = true;
   bool tooSmall_ = false;
-  bool hungUp_ = false;
+  bool hungUp_ = false;  // SIGHUP came, or the terminal hung up
+  bool gone_ = false;    // the terminal hung up: nothing more is written to it
   int columns_ = 0, rows_ = 0;
 
   bool probing_ = true;  // the device attributes answer has not come yet

@@ -175,7 +175,10 @@ InputParser::Match InputParser::parseAt(std::size_t pos, bool atEnd) const {
 
 InputParser::Match InputParser::parseControl(std::uint8_t b) const {
   const auto key = [](TermKey k) { return Match{Result::Complete, 1, keyEvent(k)}; };
-  if (b == config_.backspaceByte) return key(plain(KeyId::Backspace));
+  // A Backspace taken for Ctrl+Backspace would clear a whole line: both names of the key
+  // count, and only a byte neither names is Ctrl+Backspace.
+  if (b == config_.backspaceByte || ((b == 8 || b == 0x7F) && b == config_.eraseByte))
+    return key(plain(KeyId::Backspace));
   if (b == 8 || b == 0x7F) return key(plain(KeyId::Backspace, mod::kCtrl));
   switch (b) {
     case 13: return key(plain(KeyId::Enter));

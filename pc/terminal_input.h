@@ -1,8 +1,9 @@
 // The terminal's input parser: bytes from /dev/tty -> keys and the terminal's answers.
 //
 // Understands, without help from terminfo:
-//   - control bytes: Enter (CR), Tab, Ctrl+J (LF), Backspace (the kbs byte) and its other
-//     (Ctrl+Backspace), Ctrl+letter, Ctrl+[ \ ] ^ _
+//   - control bytes: Enter (CR), Tab, Ctrl+J (LF), Backspace (the kbs byte, and the
+//     terminal's erase character), Ctrl+Backspace (the other of 8 and 127 when neither names
+//     it), Ctrl+letter, Ctrl+[ \ ] ^ _
 //   - UTF-8 characters
 //   - CSI and SS3 keys with xterm modifiers (ESC [ 1;5A, ESC O P, ESC [ 1;2P, ...)
 //   - the VT220/PuTTY/rxvt ESC [ n ~ keys (also rxvt's ^ $ @ modifier finals)
@@ -47,6 +48,9 @@ struct KeyString {
 struct InputConfig {
   std::vector<KeyString> terminfoKeys;
   std::uint8_t backspaceByte = 127;  // terminfo's kbs when it is one byte
+  // The terminal's erase character (stty erase) when it is 8 or 127, else 0: what the key
+  // really sends where terminfo's kbs is wrong for it (TERM=vt220 in tmux: kbs ^H, key 7Fh).
+  std::uint8_t eraseByte = 0;
   int escapeDelayMs = 25;
 };
 

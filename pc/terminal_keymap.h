@@ -6,8 +6,9 @@
 //                                             0, 48h 50h 4Bh 4Dh 47h 4Fh 49h 51h 52h 53h
 //   Alt+letter                                0, the letter's Alt scan code
 //   Enter, Tab, Esc                           13, 9, 27
-//   Backspace (the byte terminfo's kbs names) 8
-//   Ctrl+Backspace (the other of 8 and 127, or a Ctrl-modified Backspace report)   127
+//   Backspace (the byte terminfo's kbs names, and the tty's erase character)      8
+//   Ctrl+Backspace (the other of 8 and 127 when neither names it, or a Ctrl-modified
+//   Backspace report)                         127
 //   Ctrl+Enter where reported, and Ctrl+J     10
 //   Ctrl+P                                    0, 72h (Ctrl+PrtSc: no terminal passes it)
 //   Ctrl+letter                               its control character (Ctrl+F is 6)

@@ -1,6 +1,7 @@
 #include "pc/terminal_tty.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -23,9 +24,15 @@ namespace {
 std::atomic<RestoreState*> gActiveTerminal{nullptr};
 static_assert(std::atomic<RestoreState*>::is_always_lock_free);
 
-constexpr int kTerminating[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kTerminating[] = {SIGINT, SIGTERM, SIGQUIT};
 constexpr int kCrashing[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int kOthers[] = {SIGTSTP, SIGCONT, SIGWINCH};
+constexpr int kOthers[] = {SIGTSTP, SIGCONT, SIGWINCH, SIGHUP};
+// The rest of the signals whose default action ends the process. Handled only while that
+// default is in place: a handler someone else installed (a profiler's SIGPROF) stays theirs.
+// SIGXFSZ is not among them: the file layer turns a write beyond the size limit into a write
+// error.
+constexpr int kEndingByDefault[] = {SIGPIPE, SIGUSR1,   SIGUSR2,   SIGALRM, SIGXCPU,  SIGTRAP,
+                                    SIGSYS,  SIGVTALRM, SIGPROF,   SIGIO,   SIGPWR,   SIGSTKFLT};
 
 // After a signal the program's screen stays; the shell's prompt goes below it.
 constexpr char kBelowScreen[] = "\x1b[25H\r\n";
@@ -133,6 +140,15 @@ void onContinue(int) {
   if (RestoreState* s = gActiveTerminal.load()) resume(*s, false);
 }
 
+// The terminal may be gone: nothing is written to it here. The display ends the program
+// through its normal exit at its next poll point (see terminal_display.h).
+void onHangUp(int) {
+  RestoreState* s = gActiveTerminal.load();
+  if (s == nullptr) return;
+  s->hungUp = 1;
+  wake(*s);
+}
+
 void onResize(int) {
   RestoreState* s = gActiveTerminal.load();
   if (s == nullptr) return;
@@ -152,17 +168,22 @@ sigset_t handledSignals() {
   for (int sig : kTerminating) sigaddset(&set, sig);
   for (int sig : kCrashing) sigaddset(&set, sig);
   for (int sig : kOthers) sigaddset(&set, sig);
+  for (int sig : kEndingByDefault) sigaddset(&set, sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX && sig < RestoreState::kMaxSignal; ++sig)
+    sigaddset(&set, sig);
   return set;
 }
 
+enum class Takeover { UnlessIgnored, OnlyDefault };
+
 void install(RestoreState& s, int sig, void (*handler)(int), void (*action)(int, siginfo_t*, void*),
-             int flags) {
+             int flags, Takeover takeover = Takeover::UnlessIgnored) {
   struct sigaction previous {};
   if (sigaction(sig, nullptr, &previous) != 0) return;
+  const bool hasHandler = (previous.sa_flags & SA_SIGINFO) != 0;
   // What the parent ignored stays ignored (nohup, a shell without job control).
-  if (previous.sa_handler == SIG_IGN && !(previous.sa_flags & SA_SIGINFO) && sig != SIGCONT &&
-      sig != SIGWINCH)
-    return;
+  if (!hasHandler && previous.sa_handler == SIG_IGN && sig != SIGCONT && sig != SIGWINCH) return;
+  if (takeover == Takeover::OnlyDefault && (hasHandler || previous.sa_handler != SIG_DFL)) return;
   struct sigaction ours {};
   ours.sa_mask = handledSignals();
   ours.sa_flags = flags;
@@ -260,6 +281,10 @@ std::unique_ptr<TtySession> TtySession::open(std::string& error) {
   install(s, SIGTSTP, onStop, nullptr, SA_RESTART);
   install(s, SIGCONT, onContinue, nullptr, SA_RESTART);
   install(s, SIGWINCH, onResize, nullptr, SA_RESTART);
+  install(s, SIGHUP, onHangUp, nullptr, SA_RESTART);
+  for (int sig : kEndingByDefault) install(s, sig, onTerminate, nullptr, 0, Takeover::OnlyDefault);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX && sig < RestoreState::kMaxSignal; ++sig)
+    install(s, sig, onTerminate, nullptr, 0, Takeover::OnlyDefault);
   return session;
 }
 
@@ -272,13 +297,17 @@ TtySession::~TtySession() {
   if (wakeRead_ >= 0) ::close(wakeRead_);
 }
 
-void TtySession::end() {
+void TtySession::end() { release(true); }
+
+void TtySession::abandon() { release(false); }
+
+void TtySession::release(bool touchTerminal) {
   if (ended_ || !state_) return;
   ended_ = true;
   SignalsBlocked blocked;
   RestoreState* self = state_.get();
   // A signal handler that came first has already handed the terminal back.
-  if (gActiveTerminal.compare_exchange_strong(self, nullptr)) {
+  if (gActiveTerminal.compare_exchange_strong(self, nullptr) && touchTerminal) {
     writeAll(state_->fd, state_->restore, state_->restoreLength);
     ::tcsetattr(state_->fd, TCSAFLUSH, &state_->saved);
   }
@@ -304,6 +333,17 @@ bool TtySession::takeResized() {
   if (!state_->resized) return false;
   state_->resized = 0;
   return true;
+}
+
+bool TtySession::hungUp() const { return state_->hungUp != 0; }
+
+bool TtySession::gone() const {
+  pollfd fd{state_->fd, POLLIN, 0};
+  return ::poll(&fd, 1, 0) > 0 && (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+std::uint8_t TtySession::eraseCharacter() const {
+  return static_cast<std::uint8_t>(state_->saved.c_cc[VERASE]);
 }
 
 bool TtySession::takeResumed() {

@@ -4,9 +4,14 @@
 // and no literal-next, eight-bit bytes; the signal keys (Ctrl+C, Ctrl+Z, Ctrl+\) stay with
 // the line discipline, so a user can always get out.
 //
-// Signals: SIGINT, SIGTERM, SIGHUP, SIGQUIT and the crash signals (SIGSEGV, SIGBUS, SIGFPE,
-// SIGILL, SIGABRT) restore the terminal and then take their previous course (so a crash still
-// dumps core, and a sanitizer's handler still reports). SIGTSTP restores and stops; on
+// Signals: SIGINT, SIGTERM, SIGQUIT and the crash signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+// SIGABRT) restore the terminal and then take their previous course (so a crash still dumps
+// core, and a sanitizer's handler still reports). So does every other signal whose default
+// action ends the process (SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGTRAP, SIGSYS,
+// SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSTKFLT and the real-time signals) while that default is
+// in place; SIGXFSZ is left to the file layer. SIGHUP only records the hang-up and wakes the
+// display, which ends the program through its normal exit (see terminal_display.h): the
+// terminal may be gone, so the handler writes nothing to it. SIGTSTP restores and stops; on
 // continuing, raw mode and the display's modes are set up again and a redraw is asked for
 // (SIGCONT alone, after a SIGSTOP, sets raw mode again and asks for a redraw); SIGWINCH asks
 // for a redraw. exit() without the display's finish and a sanitizer's report hand the
@@ -21,6 +26,7 @@
 #include <termios.h>
 
 #include <csignal>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,6 +51,7 @@ struct RestoreState {
   bool installed[kMaxSignal]{};
   volatile sig_atomic_t resized = 0;
   volatile sig_atomic_t resumed = 0;
+  volatile sig_atomic_t hungUp = 0;  // SIGHUP came
 };
 
 class TtySession {
@@ -69,6 +76,12 @@ class TtySession {
   bool takeResized();
   bool takeResumed();
   void drainWake();
+  // SIGHUP came (it stays set).
+  bool hungUp() const;
+  // The terminal has hung up: its master side is closed, reading it can only end.
+  bool gone() const;
+  // The user's erase character (stty erase), as the terminal's own settings name it.
+  std::uint8_t eraseCharacter() const;
 
   // Terminal size; false when the terminal does not know it.
   bool size(int& columns, int& rows) const;
@@ -76,10 +89,14 @@ class TtySession {
   // Hands the terminal back: the restore bytes, the user's settings, typed-ahead input
   // discarded, the previous signal handlers. Idempotent; the destructor calls it.
   void end();
+  // Like end(), for a terminal that is gone: nothing is written to it and its settings are
+  // left alone; only the signal handlers are put back.
+  void abandon();
   bool ended() const { return ended_; }
 
  private:
   TtySession() = default;
+  void release(bool touchTerminal);
 
   std::unique_ptr<RestoreState> state_;
   int wakeRead_ = -1;

@@ -1,5 +1,6 @@
 #include "shell/app.h"
 
+#include "shell/print_menu.h"
 #include "shell/startup.h"
 
 namespace shell {
@@ -19,6 +20,7 @@ App::App(pc::Machine& machine)
   dataSet.found = &found;
   dataSet.cache = &recordCache;
   recordCache.setScreen(&screen);
+  viewCommands.printRecord = [this] { printCurrentRecord(*this); };
 }
 
 int runSpulwerk(int argc, char** argv) {

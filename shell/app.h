@@ -7,6 +7,7 @@
 #include "browse/workspace.h"
 #include "pc/heap.h"
 #include "pc/machine.h"
+#include "print/print_state.h"
 #include "shell/screen_saver.h"
 #include "store/data_set.h"
 #include "store/record_cache.h"
@@ -20,11 +21,8 @@ namespace shell {
 
 using pc::Text;
 
-// The print settings that the shell already handles; the print dialogs extend this later.
-struct PrinterState {
-  Text driverFileName;            // empty: no printer driver loaded
-  std::uint8_t timeOutFactor = 0;  // the BIOS's LPT1 time-out, read when a data set is opened
-};
+// The loaded printer driver (driverFileName empty: none), as the status window shows it.
+using PrinterState = print::PrinterDriver;
 
 struct SearchOptions {
   bool caseInsensitive = true;
@@ -60,6 +58,7 @@ class App {
 
   ScreenSaver saver;
   PrinterState printer;
+  print::PrintSettings printSettings;
   SearchOptions searchOptions;
 
   pc::HeapBlock optionTable;  // 1260 bytes, the option dialogs' buffer

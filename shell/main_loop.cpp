@@ -13,6 +13,7 @@
 #include "shell/data_set_maintenance.h"
 #include "shell/data_set_opening.h"
 #include "shell/menu_rules.h"
+#include "shell/print_menu.h"
 #include "shell/program_info.h"
 #include "shell/screen_saver.h"
 #include "shell/standard_configuration.h"
@@ -133,6 +134,7 @@ void dispatchSuchen(App& app, int item) {
 void dispatchEinstellungen(App& app, int item) {
   if (item == 1) toggleScreenSaver(app);
   if (item == 2) applyStandardConfigurationFromMenu(app);
+  if (item == 5) loadPrinterDriverFromMenu(app);
 }
 
 }  // namespace
@@ -164,8 +166,9 @@ void dispatchCommand(App& app) {
     case 1: dispatchDatei(app, item); break;
     case 2: dispatchBearbeiten(app, item); break;
     case 3: dispatchSuchen(app, item); break;
+    case 5: dispatchDrucken(app, item); break;
     case 6: dispatchEinstellungen(app, item); break;
-    default: break;  // Sortieren and Drucken arrive with their own modules
+    default: break;  // Sortieren arrives with its own module
   }
 }
 

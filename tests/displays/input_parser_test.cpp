@@ -179,6 +179,10 @@ TEST(InputParser, BackspaceFollowsTerminfo) {
   runTable({{"backspace is kbs", "\x08", {{8, 0x0E}}},
             {"the other byte is ctrl+backspace", "\x7f", {{127, 0x0E}}}},
            config);
+  // terminfo's kbs is ^H, the tty's erase character 7Fh (TERM=vt220 inside tmux): the key
+  // sends 7Fh, and both bytes are Backspace.
+  config.eraseByte = 0x7F;
+  runTable({{"kbs", "\x08", {{8, 0x0E}}}, {"the erase character", "\x7f", {{8, 0x0E}}}}, config);
 }
 
 TEST(InputParser, UnknownSequencesAreDroppedWhole) {

@@ -24,24 +24,34 @@ const std::string kToDesk = "<Enter> <Esc> ";
 // SPULWERK in the terminal with FILME open in the table view.
 class FirstProgram {
  public:
-  explicit FirstProgram(const Sandbox& box)
-      : session_(std::string(SPULWERK_BIN_DIR) + "/spulwerk", {kLaunchArgument}, box.dir(),
-                 {"PC_STATE=" + box.path("pc-state-first"), "PC_ESC_DELAY=25"}) {}
+  explicit FirstProgram(const Sandbox& box, const std::string& faults = "")
+      : session_(ptytest::Launch{std::string(SPULWERK_BIN_DIR) + "/spulwerk",
+                                 {kLaunchArgument},
+                                 box.dir(),
+                                 {"PC_STATE=" + box.path("pc-state-first"), "PC_ESC_DELAY=25",
+                                  "PC_FAULTS=" + faults}}) {}
+
+  // Waits until text stands somewhere in the 0-based row.
+  bool waitInRow(int row, const std::string& text) {
+    return session_.waitFor(
+        [&] { return session_.vt.text(row, 0, 80).find(text) != std::string::npos; },
+        "\"" + text + "\" in row " + std::to_string(row + 1));
+  }
 
   bool openFilme() {
-    if (!session_.waitForTextInRow(24, "Taste dr")) return false;
+    if (!waitInRow(24, "Taste dr")) return false;
     session_.send("\r");  // past the intro
-    if (!session_.waitForTextInRow(3, "Hilfe von Spulwerk")) return false;
+    if (!waitInRow(3, "Hilfe von Spulwerk")) return false;
     session_.send("\x1b");
-    if (!session_.waitForTextInRow(24, "Kein Datensatz aktiv")) return false;
+    if (!waitInRow(24, "Kein Datensatz aktiv")) return false;
     session_.send("\x1b" "d");
-    if (!session_.waitForTextInRow(24, "Ein bestehender Datensatz wird geladen")) return false;
+    if (!waitInRow(24, "Ein bestehender Datensatz wird geladen")) return false;
     session_.send("l");
-    if (!session_.waitForTextInRow(4, "FILME.DAT")) return false;
+    if (!waitInRow(4, "FILME.DAT")) return false;
     session_.send("\r");
-    if (!session_.waitForTextInRow(3, "Hilfe von Spulwerk")) return false;
+    if (!waitInRow(3, "Hilfe von Spulwerk")) return false;
     session_.send("\x1b");
-    return session_.waitForTextInRow(24, "Lesen 1/3");
+    return waitInRow(24, "Lesen 1/3");
   }
 
   ptytest::PtySession& session() { return session_; }
@@ -101,16 +111,16 @@ TEST(DataSetLock, ASecondProgramIsRefusedAndChangesNothingWhileTheFirstHasItOpen
 
   // The first program still works on it: a film appended there lands in both files.
   first.session().send("\x1b[18~");  // F7
-  ASSERT_TRUE(first.session().waitForTextInRow(24, "Datensatz anh"));
+  ASSERT_TRUE(first.waitInRow(24, "Datensatz anh"));
   first.session().send("Neu\x1b");
-  ASSERT_TRUE(first.session().waitForTextInRow(12, "Datensatz speichern"));
+  ASSERT_TRUE(first.waitInRow(12, "Datensatz speichern"));
   first.session().send("j");
-  ASSERT_TRUE(first.session().waitForTextInRow(24, "4/4"));
+  ASSERT_TRUE(first.waitInRow(24, "4/4"));
   EXPECT_EQ(fixtures::wordsOf(box.readFile("FILME.STR")), (std::vector<std::uint16_t>{3, 3, 1, 2, 4}));
 
   // Ended the ordinary way: the data set is free again.
   first.session().send("\x1bx");
-  ASSERT_TRUE(first.session().waitForTextInRow(12, "Programm beenden"));
+  ASSERT_TRUE(first.waitInRow(12, "Programm beenden"));
   first.session().send("j");
   EXPECT_EQ(first.session().finish(), 0);
   const auto again = loadInSecondProgram(box);
@@ -118,12 +128,21 @@ TEST(DataSetLock, ASecondProgramIsRefusedAndChangesNothingWhileTheFirstHasItOpen
       << again.snap("after").dump();
 }
 
-TEST(DataSetLock, TheLockGoesWithAKilledProgram) {
+TEST(DataSetLock, TheLockGoesWithACrashedProgram) {
   Sandbox box;
   writeFilme(box);
-  FirstProgram first(box);
+  // The first program dies on the spot (SIGKILL) as its new film's control file is renamed
+  // into place: it ends without a chance to release anything itself.
+  FirstProgram first(box, "rename:*=crash");
   ASSERT_TRUE(first.openFilme()) << first.session().screen();
-  ASSERT_TRUE(first.session().kill(SIGKILL));
+  first.session().send("\x1b[18~");  // F7
+  ASSERT_TRUE(first.waitInRow(24, "Datensatz anh"));
+  first.session().send("Neu\x1b");
+  ASSERT_TRUE(first.waitInRow(12, "Datensatz speichern"));
+  first.session().send("j");
+  EXPECT_EQ(first.session().finish(), 128 + SIGKILL);
+  EXPECT_EQ(box.readFile("FILME.STR"), words({3, 3, 1, 2}));
+
   const auto loaded = loadInSecondProgram(box);
   EXPECT_NE(loaded.snap("after").row(25).find("Lesen 1/3"), std::string::npos)
       << loaded.snap("loaded").dump();

@@ -8,6 +8,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -36,6 +37,7 @@ struct Options {
   bool kitty = false;              // answer the kitty keyboard query
   bool answersAttributes = true;   // answer the device attributes request
   std::string term = "xterm-256color";
+  int erase = -1;                  // the pty's erase character (stty erase); -1: the default
 };
 
 bool sameSettings(const termios& a, const termios& b) {
@@ -55,6 +57,12 @@ class ProbeSession {
     }
     ::fcntl(master_, F_SETFD, FD_CLOEXEC);
     ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
+    if (options.erase >= 0) {
+      termios settings{};
+      ::tcgetattr(slave_, &settings);
+      settings.c_cc[VERASE] = static_cast<cc_t>(options.erase);
+      ::tcsetattr(slave_, TCSANOW, &settings);
+    }
     ::tcgetattr(slave_, &original_);
     start();
   }
@@ -96,21 +104,40 @@ class ProbeSession {
 
   // Waits for the end; the exit code, or 128 + the signal that ended the probe.
   int finish() {
-    int status = 0;
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    for (;;) {
-      const pid_t done = ::waitpid(shell_, &status, WNOHANG);
-      if (done == shell_) break;
+    while (!ended()) {
       if (std::chrono::steady_clock::now() > deadline) {
         ADD_FAILURE() << "the probe did not end";
         return -1;
       }
       readOutput(20);
     }
-    ended_ = true;
     while (readOutput(50)) {
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+  }
+
+  bool ended() {
+    if (!ended_ && ::waitpid(shell_, &status_, WNOHANG) == shell_) ended_ = true;
+    return ended_;
+  }
+
+  // Reads the display's output for ms milliseconds.
+  void readFor(int ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) readOutput(10);
+  }
+
+  // The terminal window goes away: the probe's terminal hangs up.
+  void closeMaster() {
+    ::close(master_);
+    master_ = -1;
+  }
+
+  // What the probe's exit procedure wrote (see the probe).
+  std::string note() const {
+    std::ifstream in(sandbox_.path("note"));
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
 
   termios settings() const {
@@ -158,6 +185,7 @@ class ProbeSession {
     env.emplace_back("TERM=" + options_.term);
     env.emplace_back("PC_ESC_DELAY=25");
     env.emplace_back("PC_STATE=" + sandbox_.path("pc-state"));
+    env.emplace_back("PROBE_NOTE=" + sandbox_.path("note"));
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -171,7 +199,9 @@ class ProbeSession {
     }
     shell_ = ::fork();
     if (shell_ == 0) {
-      // The "shell": a session with the pty as controlling terminal.
+      // The "shell": a session with the pty as controlling terminal. The master side is the
+      // test's alone, so that closing it hangs the terminal up.
+      ::close(master_);
       ::setsid();
       ::ioctl(slave_, TIOCSCTTY, 0);
       int go[2];
@@ -185,14 +215,24 @@ class ProbeSession {
         ::dup2(slave_, 0);
         ::dup2(slave_, 1);
         ::dup2(slave_, 2);
-        // A shell starts a foreground job with the default signal dispositions, whatever the
-        // test runner inherited (a background job ignores SIGINT and SIGQUIT).
-        for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP}) ::signal(sig, SIG_DFL);
+        // A shell starts a foreground job with the default signal dispositions and no signal
+        // blocked, whatever the test runner inherited (a background job ignores SIGINT and
+        // SIGQUIT). The signals that dump core leave no core file behind.
+        for (int sig = 1; sig <= SIGRTMAX; ++sig)
+          if (sig != SIGKILL && sig != SIGSTOP) ::signal(sig, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
         ::execve(argv[0], argv, envp.data());
         ::_exit(127);
       }
       ::setpgid(probe, probe);
       ::tcsetpgrp(slave_, probe);
+      // Unlike a login shell, this one outlives a hang-up, so that the test sees how the probe
+      // ended.
+      ::signal(SIGHUP, SIG_IGN);
       [[maybe_unused]] ssize_t n = ::write(go[1], "g", 1);
       n = ::write(pidPipe[1], &probe, sizeof probe);
       int status = 0;
@@ -207,6 +247,10 @@ class ProbeSession {
 
   // Reads what is there within timeoutMs; true when something came.
   bool readOutput(int timeoutMs) {
+    if (master_ < 0) {
+      ::usleep(static_cast<useconds_t>(timeoutMs) * 1000);
+      return false;
+    }
     pollfd fd{master_, POLLIN, 0};
     if (::poll(&fd, 1, timeoutMs) <= 0 || !(fd.revents & POLLIN)) return false;
     char buffer[8192];
@@ -237,6 +281,7 @@ class ProbeSession {
   termios original_{};
   pid_t shell_ = -1, probe_ = -1;
   bool ended_ = false;
+  int status_ = 0;
   std::string output_;
   std::size_t kittyAnswered_ = 0, attributesAnswered_ = 0;
 };
@@ -380,7 +425,6 @@ TEST(TerminalDisplayOnPty, SignalsAndCrashesHandTheTerminalBack) {
   };
   const Case cases[] = {
       {"SIGTERM", [](ProbeSession& p) { ::kill(p.probe(), SIGTERM); }, 128 + SIGTERM},
-      {"SIGHUP", [](ProbeSession& p) { ::kill(p.probe(), SIGHUP); }, 128 + SIGHUP},
       {"Ctrl+C", [](ProbeSession& p) { p.send("\x03"); }, 128 + SIGINT},
       {"Ctrl+\\", [](ProbeSession& p) { p.send("\x1c"); }, 128 + SIGQUIT},
       {"abort", [](ProbeSession& p) { p.send("a"); }, 0},
@@ -403,6 +447,76 @@ TEST(TerminalDisplayOnPty, SignalsAndCrashesHandTheTerminalBack) {
     EXPECT_TRUE(contains(p.output().substr(can), "\x1b[>4m"));
     EXPECT_TRUE(contains(p.output().substr(can), "\x1b[?25h"));
   }
+}
+
+// Every other signal whose default action ends the process.
+TEST(TerminalDisplayOnPty, EveryEndingSignalHandsTheTerminalBack) {
+  const int signals[] = {SIGPIPE, SIGUSR1,   SIGUSR2, SIGALRM,     SIGXCPU, SIGTRAP,
+                         SIGSYS,  SIGVTALRM, SIGPROF, SIGRTMIN + 3, SIGRTMAX};
+  for (int sig : signals) {
+    SCOPED_TRACE(strsignal(sig));
+    ProbeSession p(Options{});
+    ASSERT_TRUE(p.waitForText(0, 0, "PROBE READY"));
+    ASSERT_TRUE(p.waitFor([&] { return contains(p.output(), "\x1b[>4;1m"); }, "modes set"));
+    ::kill(p.probe(), sig);
+    EXPECT_EQ(p.finish(), 128 + sig) << "the signal's own course after the restore";
+    EXPECT_TRUE(p.restored());
+    const std::size_t can = p.output().rfind("\x18");
+    ASSERT_NE(can, std::string::npos);
+    EXPECT_TRUE(contains(p.output().substr(can), "\x1b[>4m"));
+    EXPECT_TRUE(contains(p.output().substr(can), "\x1b[?25h"));
+  }
+}
+
+TEST(TerminalDisplayOnPty, AHangUpEndsThroughTheNormalExit) {
+  struct Case {
+    const char* what;
+    bool closeMaster;
+    bool sighup;
+  };
+  const Case cases[] = {
+      {"the terminal window closed", true, false},
+      {"closed, and the shell's SIGHUP", true, true},
+      {"SIGHUP alone, the terminal still there", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProbeSession p(Options{});
+    ASSERT_TRUE(p.waitForText(0, 0, "PROBE READY"));
+    ASSERT_TRUE(p.waitFor([&] { return contains(p.output(), "\x1b[>4;1m"); }, "modes set"));
+    if (c.closeMaster) p.closeMaster();
+    if (c.sighup) ::kill(p.probe(), SIGHUP);
+    EXPECT_EQ(p.finish(), 129);
+    EXPECT_EQ(p.note(), "exit procedures ran\n") << "the program ended on its own way";
+    if (!c.closeMaster) {
+      EXPECT_TRUE(p.restored());
+      EXPECT_TRUE(contains(p.output().substr(p.output().rfind("\x18")), "\x1b[>4m"));
+    }
+  }
+}
+
+TEST(TerminalDisplayOnPty, TheTerminalsEraseCharacterIsBackspace) {
+  // TERM=vt220 inside tmux: terminfo names ^H as the Backspace key, the key sends 7Fh, which
+  // the tty's settings name as the erase character.
+  ProbeSession p(Options{.term = "vt220", .erase = 0x7F});
+  ASSERT_TRUE(p.waitForText(0, 0, "PROBE READY"));
+  p.send("\x7f");
+  ASSERT_TRUE(p.waitForText(4, 0, "COUNT 1 "));
+  EXPECT_EQ(p.vt.text(3, 0, 7), "KEY 08 ");
+  p.send("\x08");
+  ASSERT_TRUE(p.waitForText(4, 0, "COUNT 2 "));
+  EXPECT_EQ(p.vt.text(3, 0, 7), "KEY 08 ");
+  p.send("q");
+  EXPECT_EQ(p.finish(), 7);
+}
+
+TEST(TerminalDisplayOnPty, TheLastFrameShowsBlinkingCells) {
+  ProbeSession p(Options{});
+  ASSERT_TRUE(p.waitForText(1, 10, "BLINK"));
+  p.send("f");  // ends while blinking cells are dark
+  EXPECT_EQ(p.finish(), 9);
+  EXPECT_EQ(p.vt.text(1, 10, 5), "BLINK");
+  EXPECT_EQ(p.vt.at(1, 10).fg, 10) << "light green";
 }
 
 TEST(TerminalDisplayOnPty, DumbTerminalIsDeclined) {
@@ -458,6 +572,23 @@ TEST(TerminalDisplayOnPty, SmallTerminalShowsANoticeUntilItGrows) {
   p.send("q");
   EXPECT_EQ(p.finish(), 7);
   EXPECT_TRUE(p.restored());
+}
+
+TEST(TerminalDisplayOnPty, AKeyTypedWithTheShrinkingWaitsForTheScreen) {
+  ProbeSession p(Options{});
+  ASSERT_TRUE(p.waitForText(0, 0, "PROBE READY"));
+  ASSERT_TRUE(p.waitFor([&] { return contains(p.output(), "\x1b[>4;1m"); }, "modes set"));
+  // The resize and the key come while the program is busy, so it finds both at once.
+  p.send("w");
+  ASSERT_TRUE(p.waitForText(5, 0, "WORKING"));
+  p.resize(60, 20);
+  p.send("q");  // typed while the notice is shown: it must wait
+  ASSERT_TRUE(p.waitFor(
+      [&] { return contains(p.output(), "zu klein (60 \u00d7 20)") || p.ended(); }, "the notice"));
+  p.readFor(300);
+  EXPECT_FALSE(p.ended()) << "the key acted while the screen was hidden";
+  p.resize(80, 25);
+  EXPECT_EQ(p.finish(), 7);
 }
 
 TEST(TerminalDisplayOnPty, AKeyBurstLargerThanTheBufferWaitsInsteadOfBeingLost) {

@@ -3,11 +3,17 @@
 //   q  end with exit code 7           h  hide the cursor
 //   a  abort (SIGABRT)                 s  a write to a read-only page (SIGSEGV)
 //   d  a delay of 2 s, then show how many keys reached the buffer during it
+//   f  end with exit code 9 while the blinking cells are in their dark phase
+//   w  show WORKING, then work for 1 s without a poll point (a long computation)
 //   o  (AddressSanitizer builds only) a heap overflow
+// With PROBE_NOTE set, its exit procedure appends "exit procedures ran" to that file,
+// so the test can tell the normal end from one by a signal.
 #include <sys/mman.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <cstdlib>
 #include <string>
 
@@ -43,6 +49,10 @@ int main() {
   machine.video.writeString(0, 1, 10, "BLINK", 0x8A);
   machine.video.setCursorShape(6, 7);
   machine.video.setCursorPosition(0, 2, 4);
+  if (const char* note = std::getenv("PROBE_NOTE")) {
+    const std::string path = note;
+    machine.installExitProc([path] { std::ofstream(path, std::ios::app) << "exit procedures ran\n"; });
+  }
   int count = 0;
   for (;;) {
     const std::uint8_t c = machine.readKey();
@@ -69,6 +79,18 @@ int main() {
         break;
       }
 #endif
+      case 'f':
+        while (pc::TerminalDisplay::blinkVisibleAt(machine.nowMs())) machine.delay(5);
+        machine.halt(9);
+      case 'w': {
+        line(machine, 5, "WORKING");
+        machine.delay(0);  // a poll point that shows it at once
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+        line(machine, 5, "WORK DONE");
+        break;
+      }
       case 'd':
         line(machine, 5, "DELAYING");
         machine.delay(2000);
