@@ -105,10 +105,20 @@ class PrivateCups {
   }
 
   std::string socket() const { return root_ + "/cups.sock"; }
-  // Runs a CUPS client command against this daemon; its exit status.
+  // Runs a CUPS client command against this daemon; its exit status. What it said is kept
+  // in the file cups/client.out.
   int client(const std::string& command) const {
-    const std::string line = "CUPS_SERVER='" + socket() + "' " + command + " >/dev/null 2>&1";
+    const std::string line =
+        "CUPS_SERVER='" + socket() + "' " + command + " >'" + root_ + "/client.out' 2>&1";
     return WEXITSTATUS(std::system(line.c_str()));
+  }
+  // The queue, once the daemon takes it (right after its start it may still refuse).
+  bool addQueue(const std::string& name, const std::string& deviceUri) {
+    for (int i = 0; i < 100; ++i) {
+      if (client("lpadmin -p " + name + " -E -v '" + deviceUri + "'") == 0) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
   }
 
  private:
@@ -133,7 +143,8 @@ TEST(Spooler, TheTableHeaderArrivesThroughCupsInUtf8OrAsThePcsBytes) {
   PrivateCups cups(box);
   const std::string why = cups.start();
   if (!why.empty()) GTEST_SKIP() << "no private CUPS daemon: " << why;
-  ASSERT_EQ(cups.client("lpadmin -p SPULWERK -E -v 'capture:" + box.path("arrived") + "'"), 0);
+  ASSERT_TRUE(cups.addQueue("SPULWERK", "capture:" + box.path("arrived")))
+      << box.readFile("cups/client.out") << box.readFile("cups/log/error_log");
 
   box.installRuntimeFiles();
   ASSERT_EQ(std::system((std::string(SPULWERK_BIN_DIR) + "/mkdataset --synthetic 3 '" +
