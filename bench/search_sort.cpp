@@ -12,29 +12,21 @@
 // The goal is each command within twice its baseline.
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "bench/bench_session.h"
 #include "browse/search_records.h"
 #include "browse/search_state.h"
 #include "browse/search_steps.h"
 #include "browse/sort_records.h"
-#include "browse/workspace.h"
-#include "pc/machine.h"
-#include "store/data_set.h"
-#include "store/data_set_files.h"
 #include "store/film_record.h"
 #include "store/record_cache.h"
 #include "tools/mkdataset/dataset_bytes.h"
 #include "tools/mkdataset/options.h"
 #include "tools/mkdataset/output_files.h"
 #include "tools/mkdataset/synthetic.h"
-#include "tui/crt.h"
-#include "tui/screen.h"
 
 namespace {
 
@@ -48,13 +40,10 @@ std::vector<int> scrambledOrder() {
   return order;
 }
 
-class Catalogue {
+// BENCH in a directory of its own, and the keys the sorts order by, one per line, for sort(1).
+class Catalogue : bench::TemporaryDirectory {
  public:
   Catalogue() {
-    char pattern[] = "/tmp/spulwerk-bench-XXXXXX";
-    dir_ = ::mkdtemp(pattern);
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
     std::vector<mkdataset::Film> films;
     mkdataset::appendSyntheticFilms(1, kFilms, films);
     mkdataset::Options options;
@@ -65,52 +54,30 @@ class Catalogue {
     if (!mkdataset::buildDataSet(films, options, bytes, error) ||
         !mkdataset::writeDataSet("BENCH", bytes, true, error))
       std::fprintf(stderr, "mkdataset: %s\n", error.c_str());
-    // The keys the sorts order by, one per line, for sort(1).
     std::ofstream titles("titles.txt"), cassettes("cassettes.txt");
     for (const auto& film : films) {
       titles << film.record.field(store::kTitle) << '\n';
       cassettes << film.record.field(store::kCassette) << ' ' << film.record.field(store::kFreeMinutes) << '\n';
     }
   }
-  ~Catalogue() {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(dir_);
-  }
-
- private:
-  std::filesystem::path dir_, previous_;
 };
 
-// The program's state for the search and sort commands over BENCH, as the shell wires it.
-struct Session {
-  explicit Session(bool withCache)
-      : machine(settings(), {}), crt(machine), screen(machine, crt), dataSet(machine), cache(machine) {
-    screen.initScreen();
-    dataSet.foundMode = &modes.foundMode;
-    dataSet.found = &found;
-    dataSet.controlIndex = machine.allocate(2 * store::kMaxEntries);
+// The search and sort commands' state over BENCH, as the shell wires it; every box that waits
+// for a key gets Return.
+struct Session : bench::ViewSession {
+  explicit Session(bool withCache) : ViewSession(returnKeys()), cache(machine) {
     optionBuffer = machine.allocate(1260);
-    dataSet.files = store::plainDataSetNames("BENCH");
-    store::openDataFile(dataSet);
-    store::openControlFile(dataSet);
-    dataSet.recordCount = static_cast<std::uint16_t>(store::controlFileEntryCount(dataSet));
-    store::readControlIndex(dataSet);
-    dataSet.currentPosition = 1;
     if (withCache) {
       cache.setScreen(&screen);
       cache.detectXms(crt);
       cache.fillRecordCache(dataSet.dataFile);
       dataSet.cache = &cache;
     }
-    crt.setTextAttr(0x0F);
   }
-  // Every box waits for one key: Return each time.
-  static pc::MachineSettings settings() {
-    pc::MachineSettings s;
-    s.display = pc::DisplayKind::Headless;
-    s.statePath = "pc-state";
-    for (int i = 0; i < 5000; ++i) s.keyScript += "<Enter> ";
-    return s;
+  static std::string returnKeys() {
+    std::string keys;
+    for (int i = 0; i < 5000; ++i) keys += "<Enter> ";
+    return keys;
   }
   void restoreScrambledOrder() {
     const std::vector<int> order = scrambledOrder();
@@ -120,19 +87,7 @@ struct Session {
     dataSet.rewriteControlFile(kFilms);
   }
 
-  pc::Machine machine;
-  tui::Crt crt;
-  tui::Screen screen;
-  tui::FormTables form;
-  store::DataSet dataSet;
   store::RecordCache cache;
-  store::FoundList found;
-  browse::Modes modes;
-  browse::ViewState view;
-  browse::LastKey key;
-  browse::LastSearch lastSearch;
-  browse::ViewCommands commands;
-  browse::Workspace ws{machine, screen, form, dataSet, found, modes, view, key, lastSearch, commands};
   browse::SearchOptions options;
   browse::SearchState state;
   pc::HeapBlock optionBuffer;
