@@ -64,8 +64,8 @@ TerminalCaps lookUpTerminalCaps(int fd) {
   caps.cursorAddressing = !stringCap("cup").empty();
   // LF at the region's foot is IND wherever ind is either of them (no newline mode in raw mode).
   const std::string ind = stringCap("ind");
-  caps.scrollRegion = stringCap("csr") == "\x1b[%i%p1%d;%p2%dr" && (ind == "\n" || ind == "\x1b" "D") &&
-                      stringCap("ri") == "\x1bM";
+  caps.scrollRegion = stringCap("csr") == "\x1b[%i%p1%d;%p2%dr" &&
+                      (ind == "\n" || ind == "\x1b" "D") && stringCap("ri") == "\x1bM";
   caps.scrollByCount = caps.scrollRegion && stringCap("indn") == "\x1b[%p1%dS" &&
                        stringCap("rin") == "\x1b[%p1%dT";
   caps.eraseCharacters =
