@@ -44,7 +44,8 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::open(const MachineSettings& se
     return nullptr;
   }
   std::unique_ptr<TerminalDisplay> display(
-      new TerminalDisplay(std::move(tty), std::move(caps), settings.escapeDelayMs));
+      new TerminalDisplay(std::move(tty), std::move(caps), settings.escapeDelayMs,
+                          settings.handOverScreen));
   display->updateModes();
   display->tty_->write(std::string(kMetaSendsEscapeOn) + kQueries);
   display->checkSize();
@@ -52,13 +53,14 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::open(const MachineSettings& se
 }
 
 TerminalDisplay::TerminalDisplay(std::unique_ptr<term::TtySession> tty, term::TerminalCaps caps,
-                                 int escapeDelayMs)
+                                 int escapeDelayMs, bool handOverScreen)
     : tty_(std::move(tty)),
       caps_(std::move(caps)),
       parser_(term::InputConfig{caps_.keys, caps_.backspaceByte, caps_.eraseByte, escapeDelayMs}),
       writer_(term::WriterOptions{caps_.brightForegrounds(), caps_.cursorStyle, caps_.scrollRegion,
                                   caps_.scrollByCount, caps_.eraseCharacters}),
-      start_(std::chrono::steady_clock::now()) {}
+      start_(std::chrono::steady_clock::now()),
+      handOverScreen_(handOverScreen) {}
 
 TerminalDisplay::~TerminalDisplay() {
   if (finished_) return;
@@ -286,7 +288,11 @@ void TerminalDisplay::handBack(const term::Frame* last) {
   const std::uint64_t until = nowMs() + kAnswerGraceMs;
   for (std::uint64_t t = nowMs(); probing_ && !hungUp_ && t < until; t = nowMs())
     pump(nullptr, static_cast<int>(until - t));
-  if (last == nullptr || !last->cursorShown() || tooSmall_) tty_->write(kBelowScreen);
+  // A screen handed over to the next program stays exactly as it is: a line feed below a
+  // picture as tall as the terminal would scroll it.
+  const bool handedOver = last != nullptr && handOverScreen_;
+  if (!handedOver && (last == nullptr || !last->cursorShown() || tooSmall_))
+    tty_->write(kBelowScreen);
   tty_->end();
 }
 

@@ -71,7 +71,8 @@ class TerminalDisplay final : public Display {
   static bool blinkVisibleAt(std::uint64_t ms);
 
  private:
-  TerminalDisplay(std::unique_ptr<term::TtySession> tty, term::TerminalCaps caps, int escapeDelayMs);
+  TerminalDisplay(std::unique_ptr<term::TtySession> tty, term::TerminalCaps caps, int escapeDelayMs,
+                  bool handOverScreen);
 
   // Waits at most timeoutMs for input or a signal's request, then delivers what arrived.
   void pump(Machine* machine, int timeoutMs);
@@ -94,6 +95,7 @@ class TerminalDisplay final : public Display {
   term::InputParser parser_;
   term::FrameWriter writer_;
   std::chrono::steady_clock::time_point start_;
+  bool handOverScreen_ = false;  // PC_HANDOVER: the next program draws on this screen
 
   std::uint64_t shownChange_ = ~std::uint64_t{0};
   bool shownBlinkVisible_ = true;

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 
+#include "browse/search_state.h"
 #include "browse/workspace.h"
 #include "pc/heap.h"
 #include "pc/machine.h"
+#include "print/print_state.h"
 #include "shell/screen_saver.h"
 #include "store/data_set.h"
 #include "store/record_cache.h"
@@ -20,18 +22,10 @@ namespace shell {
 
 using pc::Text;
 
-// The print settings that the shell already handles; the print dialogs extend this later.
-struct PrinterState {
-  Text driverFileName;            // empty: no printer driver loaded
-  std::uint8_t timeOutFactor = 0;  // the BIOS's LPT1 time-out, read when a data set is opened
-};
+// The loaded printer driver (driverFileName empty: none), as the status window shows it.
+using PrinterState = print::PrinterDriver;
 
-struct SearchOptions {
-  bool caseInsensitive = true;
-  std::uint8_t searchArea = 3;
-  bool wholeWords = false;
-  bool sortAscending = true;
-};
+using browse::SearchOptions;
 
 class App {
  public:
@@ -60,10 +54,14 @@ class App {
 
   ScreenSaver saver;
   PrinterState printer;
+  print::PrintSettings printSettings;
   SearchOptions searchOptions;
 
   pc::HeapBlock optionTable;  // 1260 bytes, the option dialogs' buffer
   bool controlIndexAllocated = false;
+
+  browse::SearchState searchState;
+  browse::SearchContext search;  // what searching and sorting work on
 
   std::uint8_t selectedMenu = 0;
   std::uint8_t selectedItem = 0;

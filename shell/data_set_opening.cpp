@@ -8,6 +8,7 @@
 #include "browse/table_view.h"
 #include "browse/views.h"
 #include "pc/cp437.h"
+#include "print/printer_driver.h"
 #include "shell/app.h"
 #include "shell/menu_rules.h"
 #include "shell/standard_configuration.h"
@@ -67,7 +68,9 @@ void showDataSetPrologue(App& app) {
   app.help.showHelp(tui::help::kWelcome);
   applyStandardConfiguration(app);
   resetDataSetState(app);
-  // A printer driver is loaded here once a name is set; the standard configuration has none.
+  // The standard configuration has emptied the driver's name, so this loads nothing.
+  print::Printer printer{app.machine, app.screen, app.printer};
+  print::loadPrinterDriver(printer, app.printer.driverFileName);
   tui::drawMenuBar(app.screen, app.menuBar);
 }
 
@@ -222,7 +225,7 @@ pc::Text dataSetNameOf(const pc::Text& fileName) {
 }
 
 void resetDataSetState(App& app) {
-  app.printer.timeOutFactor = app.machine.bios.lpt1TimeOut;
+  app.printSettings.timeOutFactor = app.machine.bios.lpt1TimeOut;
   app.modes.readingMode = true;
   app.modes.foundMode = false;
   app.dataSet.currentPosition = 1;

@@ -1,6 +1,9 @@
 #include "shell/main_loop.h"
 
+#include "browse/delete_all_found.h"
 #include "browse/random_record.h"
+#include "browse/search_records.h"
+#include "browse/sort_records.h"
 #include "browse/status_line.h"
 #include "browse/view_keys.h"
 #include "browse/block_view.h"
@@ -13,11 +16,13 @@
 #include "shell/data_set_maintenance.h"
 #include "shell/data_set_opening.h"
 #include "shell/menu_rules.h"
+#include "shell/print_menu.h"
 #include "shell/program_info.h"
 #include "shell/screen_saver.h"
 #include "shell/standard_configuration.h"
 #include "shell/startup.h"
 #include "shell/system_status.h"
+#include "shell/user_configuration.h"
 #include "tui/boxes.h"
 #include "tui/help_pages.h"
 
@@ -74,6 +79,7 @@ void showBlockView(App& app) {
 }
 
 void toFoundMode(App& app) {
+  if (!app.found.held) return;
   app.modes.readingMode = false;
   app.modes.foundMode = true;
   browse::showFirstFound(app.workspace);
@@ -119,13 +125,15 @@ void dispatchBearbeiten(App& app, int item) {
       if (app.modes.readingMode) swapRecords(app);
       break;
     case 7: runAsViewKey(app, pc::scan::Del); break;
+    case 8: browse::deleteAllFound(app.workspace); break;
     case 9: showTableView(app); break;
     case 10: showBlockView(app); break;
-    default: break;  // 2.8 and 2.11 arrive with searching and defragmenting
+    default: break;  // 2.11 arrives with defragmenting
   }
 }
 
 void dispatchSuchen(App& app, int item) {
+  if (item >= 1 && item <= 12) browse::searchRecords(app.search, item);
   if (item == 13) toFoundMode(app);
   if (item == 14) toReadingMode(app);
 }
@@ -133,6 +141,9 @@ void dispatchSuchen(App& app, int item) {
 void dispatchEinstellungen(App& app, int item) {
   if (item == 1) toggleScreenSaver(app);
   if (item == 2) applyStandardConfigurationFromMenu(app);
+  if (item == 3) loadUserConfiguration(app);
+  if (item == 4) saveUserConfiguration(app);
+  if (item == 5) loadPrinterDriverFromMenu(app);
 }
 
 }  // namespace
@@ -164,8 +175,10 @@ void dispatchCommand(App& app) {
     case 1: dispatchDatei(app, item); break;
     case 2: dispatchBearbeiten(app, item); break;
     case 3: dispatchSuchen(app, item); break;
+    case 4: browse::sortRecords(app.search, item); break;
+    case 5: dispatchDrucken(app, item); break;
     case 6: dispatchEinstellungen(app, item); break;
-    default: break;  // Sortieren and Drucken arrive with their own modules
+    default: break;
   }
 }
 

@@ -13,7 +13,7 @@ void applyStandardConfiguration(App& app) {
   app.searchOptions = SearchOptions{};
   app.saver.saverEnabled = false;
   app.saver.saverDelay = 5 * kTicksPerMinute;
-  app.printer.driverFileName.clear();
+  print::setPrintDefaults(app.printSettings, app.printer);
 }
 
 void applyStandardConfigurationFromMenu(App& app) {

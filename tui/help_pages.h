@@ -101,6 +101,8 @@ inline constexpr std::uint8_t kDeleteDataSet = 76;       // Datei/Löschen: ques
 // Laden, Löschen: another program holds the data set, its control file exists but cannot be
 // read, or its file names are ambiguous
 inline constexpr std::uint8_t kDataSetNotOpened = 77;
+inline constexpr std::uint8_t kLoadConfiguration = 78;   // Einstellungen/Benutzer-Konfiguration laden
+inline constexpr std::uint8_t kSaveConfiguration = 79;   // Einstellungen/Benutzer-Konfiguration speichern
 
 inline constexpr std::array kAllPages = {
     kPrintFileDialog,     kCacheGivenUp,        kOnlyRecordLeft,       kPrintFileExists,
@@ -120,7 +122,7 @@ inline constexpr std::array kAllPages = {
     kFoundTable,          kLoadDataSet,         kFileName,             kDriverWrongFormat,
     kDriverUnreadable,    kPrinterError,        kPrinterPaperOut,      kPrinterOffline,
     kPrinterSwitchedOff,  kWelcome,             kDataSetReadOnly,      kDeleteDataSet,
-    kDataSetNotOpened,
+    kDataSetNotOpened,    kLoadConfiguration,   kSaveConfiguration,
 };
 
 }  // namespace tui::help

@@ -1,5 +1,8 @@
-// The starter sw: it prepares the working directory and runs SPULWERK with its launch word.
+// The starter sw: it prepares the working directory and runs STARTCHK and then SPULWERK with
+// their launch word.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -30,6 +33,71 @@ TEST(Starter, NeverOverwritesTheUsersCatalogueButRenewsItsOwnFiles) {
   EXPECT_EQ(box.readFile("DEMO.DAT"), fixtures::dataFile(1));
   EXPECT_FALSE(box.exists("DEMO.STR"));
   EXPECT_NE(box.readFile("SPULWERK.HLP"), "alt");
+}
+
+// Both programs append their screens to the one log: STARTCHK's end screen comes first.
+TEST(Starter, RunsStartchkThenSpulwerkOverTheLoadingScreen) {
+  Sandbox box;
+  const auto r = box.run("sw", {}, "<snap intro> <Enter> <Esc> <Alt-X> j");
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  ASSERT_EQ(r.screens.size(), 3u);
+  const auto& loading = r.screens[0];
+  EXPECT_EQ(loading.label, "end");
+  EXPECT_EQ(loading.exitCode, 0);
+  EXPECT_EQ(SCREEN_AT(loading, 25, 12, "Lade <SPULWERK> - Bitte warten"),
+            "Lade <SPULWERK> - Bitte warten");
+  EXPECT_FALSE(loading.cursorOn);
+  // Then SPULWERK's intro picture, waiting for its key: its colours are the file's.
+  const std::string itr = box.readFile("SPULWERK.ITR");
+  ASSERT_EQ(itr.size(), 4000u);
+  const auto& intro = r.snap("intro");
+  EXPECT_EQ(intro.attr(1, 1), static_cast<std::uint8_t>(itr[1]));
+  EXPECT_EQ(intro.attr(80, 25), static_cast<std::uint8_t>(itr[3999]));
+  EXPECT_EQ(intro.attr(25, 12), static_cast<std::uint8_t>(itr[(11 * 80 + 24) * 2 + 1]));
+  EXPECT_FALSE(intro.rowContains(12, "Lade <SPULWERK>"));
+  EXPECT_EQ(r.screens[2].exitCode, 0);
+}
+
+TEST(Starter, AFailedStartCheckEndsWithOneAndSpulwerkIsNotStarted) {
+  Sandbox box;
+  const auto r = box.run("sw", {}, "<Enter> <Alt-X> j", {{"PC_DOS_VERSION", "3.30"}});
+  EXPECT_EQ(r.exitCode, 1);
+  ASSERT_EQ(r.screens.size(), 1u);
+  EXPECT_EQ(SCREEN_AT(r.last(), 10, 3, " Programm benötigt mindestens DOS-Version 4.0"),
+            " Programm benötigt mindestens DOS-Version 4.0");
+  const auto lowMemory = box.run("sw", {}, "<Enter>", {{"PC_FREE_MEMORY", "249999"}});
+  EXPECT_EQ(lowMemory.exitCode, 1);
+  EXPECT_EQ(lowMemory.screens.size(), 1u);
+}
+
+TEST(Starter, EndsWithSpulwerksExitCode) {
+  Sandbox box;
+  // The script runs out while SPULWERK waits in its intro: SPULWERK ends with 250.
+  const auto r = box.run("sw", {}, "");
+  EXPECT_EQ(r.exitCode, 250);
+  ASSERT_EQ(r.screens.size(), 2u);
+  EXPECT_EQ(r.screens[0].exitCode, 0);
+  EXPECT_EQ(r.screens[1].exitCode, 250);
+}
+
+TEST(Starter, LinksSpulwerkExeToTheProgramButLeavesAUsersFileAlone) {
+  {
+    Sandbox box;
+    ASSERT_EQ(::symlink("/nirgends/spulwerk", box.path("SPULWERK.EXE").c_str()), 0);
+    ASSERT_EQ(box.run("sw", {}, "").exitCode, 250);
+    char target[4096] = {};
+    ASSERT_GT(::readlink(box.path("SPULWERK.EXE").c_str(), target, sizeof target - 1), 0);
+    EXPECT_EQ(std::string(target), std::string(SPULWERK_BIN_DIR) + "/spulwerk");
+  }
+  {
+    Sandbox box;
+    box.writeFile("SPULWERK.EXE", "MZ eigene Datei");
+    EXPECT_EQ(box.run("sw", {}, "").exitCode, 250);
+    struct stat st{};
+    ASSERT_EQ(::lstat(box.path("SPULWERK.EXE").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(box.readFile("SPULWERK.EXE"), "MZ eigene Datei");
+  }
 }
 
 TEST(Starter, HelpAndUnknownOptions) {

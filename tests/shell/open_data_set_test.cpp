@@ -81,7 +81,7 @@ TEST_F(OpenDataSet, OpeningAppliesTheStandardConfigurationAndResetsTheState) {
   EXPECT_EQ(app.view.tableLayout, 1);
   EXPECT_FALSE(app.saver.saverEnabled);
   EXPECT_EQ(app.saver.idleTicks, 0);
-  EXPECT_EQ(app.printer.timeOutFactor, 7);
+  EXPECT_EQ(app.printSettings.timeOutFactor, 7);
   EXPECT_TRUE(app.modes.readingMode);
   EXPECT_TRUE(app.modes.menuRefreshNeeded);
   EXPECT_EQ(app.dataSet.recordCount, 2);

@@ -62,6 +62,30 @@ std::string findShareDirectory(const std::string& binDirectory) {
   return binDirectory + "/../share/spulwerk";
 }
 
+bool linkProgramFile(const std::string& binDirectory, const std::string& dir, std::string& error) {
+  const std::string link = dir + "/SPULWERK.EXE", target = binDirectory + "/spulwerk";
+  struct stat st{};
+  if (::lstat(link.c_str(), &st) == 0) {
+    if (!S_ISLNK(st.st_mode)) return true;
+    char current[4096];
+    const ssize_t n = ::readlink(link.c_str(), current, sizeof current - 1);
+    if (n >= 0 && std::string(current, static_cast<std::size_t>(n)) == target) return true;
+  }
+  // Made under a temporary name and renamed into place, so the link is never half there.
+  const std::string temp = link + ".tmp";
+  ::unlink(temp.c_str());
+  std::string ignored;
+  if (::symlink(target.c_str(), temp.c_str()) != 0 || ::rename(temp.c_str(), link.c_str()) != 0 ||
+      !hostfiles::syncDirectory(dir, ignored)) {
+    const int failure = errno;
+    ::unlink(temp.c_str());
+    error = "Die Programmdatei SPULWERK.EXE kann nicht im Verzeichnis " + dir +
+            " angelegt werden: " + reasonOf(failure);
+    return false;
+  }
+  return true;
+}
+
 bool prepareWorkingDirectory(const std::string& shareDir, const std::string& dir,
                              std::string& error) {
   for (const char* name : {"SPULWERK.HLP", "SPULWERK.ITR"})

@@ -18,6 +18,13 @@ std::string findShareDirectory(const std::string& binDirectory);
 bool prepareWorkingDirectory(const std::string& shareDir, const std::string& dir,
                              std::string& error);
 
+// The program file STARTCHK looks for: SPULWERK.EXE in dir, a symbolic link to the spulwerk
+// program in binDirectory. A missing link, or one that points elsewhere, is (re)made; a file
+// or directory of that name that is not a link is left as it is (it may be the user's own).
+// A link to a program that is gone stays dangling, so STARTCHK reports the file as missing.
+// Returns false with a German message in error when the link cannot be made.
+bool linkProgramFile(const std::string& binDirectory, const std::string& dir, std::string& error);
+
 // A German reason for a failed file operation.
 std::string reasonOf(int errorNumber);
 

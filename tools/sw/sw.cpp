@@ -1,5 +1,7 @@
-// sw: the starter. Prepares the working directory and runs SPULWERK with its launch word,
-// as SW.COM did on the PC.
+// sw: the starter. Prepares the working directory, runs STARTCHK and then SPULWERK, both with
+// the launch word, as SW.COM did on the PC. SPULWERK starts only when STARTCHK ended with 0;
+// nothing is written to the terminal in between, so STARTCHK's loading screen stays until
+// SPULWERK draws over it.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -22,8 +24,15 @@ void printUsage() {
       "\n"
       "Startet Spulwerk, die Videofilm- und Cassettenverwaltung, im aktuellen Verzeichnis\n"
       "(oder in VERZEICHNIS). Der Starter legt vorher die Hilfe-Datei SPULWERK.HLP und das\n"
-      "Titelbild SPULWERK.ITR dort ab und beim ersten Start den Beispiel-Datensatz DEMO.\n"
-      "Ihre eigenen Datensätze (NAME.DAT, NAME.STR) werden nie überschrieben.\n"
+      "Titelbild SPULWERK.ITR dort ab, beim ersten Start den Beispiel-Datensatz DEMO, und\n"
+      "SPULWERK.EXE als Verweis auf das Programm spulwerk. Ihre eigenen Datensätze\n"
+      "(NAME.DAT, NAME.STR) werden nie überschrieben.\n"
+      "\n"
+      "Dann prüft startchk (mit dem Startwort), ob Spulwerk starten kann: DOS-Version,\n"
+      "SPULWERK.EXE und SPULWERK.ITR im Verzeichnis, freier Speicher. Schlägt eine Prüfung\n"
+      "fehl, bleibt ihre Meldung stehen und sw endet mit 1. Sonst bleibt die Anzeige\n"
+      "\"Lade <SPULWERK> - Bitte warten\" stehen, bis spulwerk (ebenfalls mit dem Startwort)\n"
+      "sein Titelbild zeigt; sw endet mit dem Exit-Code von spulwerk.\n"
       "\n"
       "  --dir VERZEICHNIS   in diesem Verzeichnis arbeiten\n"
       "  --help              diese Hilfe\n"
@@ -33,13 +42,18 @@ void printUsage() {
 }
 
 // Runs a program of the bin directory with the launch word; returns its exit code.
-int runProgram(const std::string& path) {
+// handOverScreen: the program leaves its screen to the next one (PC_HANDOVER).
+int runProgram(const std::string& path, bool handOverScreen) {
   const pid_t pid = ::fork();
   if (pid < 0) {
     std::perror("sw: fork");
     return 1;
   }
   if (pid == 0) {
+    if (handOverScreen)
+      ::setenv("PC_HANDOVER", "1", 1);
+    else
+      ::unsetenv("PC_HANDOVER");
     ::execl(path.c_str(), path.c_str(), kLaunchWord, static_cast<char*>(nullptr));
     std::fprintf(stderr, "sw: %s kann nicht gestartet werden: %s\n", path.c_str(),
                  sw::reasonOf(errno).c_str());
@@ -77,7 +91,8 @@ int main(int argc, char** argv) {
   }
   const std::string bin = sw::executableDirectory();
   std::string error;
-  if (!sw::prepareWorkingDirectory(sw::findShareDirectory(bin), dir, error)) {
+  if (!sw::prepareWorkingDirectory(sw::findShareDirectory(bin), dir, error) ||
+      !sw::linkProgramFile(bin, dir, error)) {
     std::fprintf(stderr, "sw: %s\n", error.c_str());
     return 1;
   }
@@ -85,9 +100,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "sw: Verzeichnis %s: %s\n", dir.c_str(), sw::reasonOf(errno).c_str());
     return 1;
   }
-  if (::access((bin + "/startchk").c_str(), X_OK) == 0) {
-    const int check = runProgram(bin + "/startchk");
-    if (check != 0) return check;
-  }
-  return runProgram(bin + "/spulwerk");
+  const int check = runProgram(bin + "/startchk", true);
+  if (check != 0) return check;
+  return runProgram(bin + "/spulwerk", false);
 }

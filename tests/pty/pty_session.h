@@ -1,0 +1,217 @@
+// A program of build/bin on a real pseudo-terminal, run the way a shell runs a foreground job:
+// a "shell" process owns the pty as its controlling terminal and starts the program in a
+// foreground process group of its own, with default signal dispositions. The test plays the
+// terminal: it reads what is written into a terminal model, answers the display's queries,
+// and sends keys.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/displays/vt_screen.h"
+
+extern char** environ;
+
+namespace ptytest {
+
+// Safety net only: every wait ends as soon as its condition holds.
+inline constexpr auto kPatience = std::chrono::seconds(30);
+
+struct Launch {
+  std::string program;                // absolute path
+  std::vector<std::string> arguments;
+  std::string workingDirectory;
+  std::vector<std::string> environment;  // NAME=VALUE added to the inherited one (no PC_*)
+  int columns = 80, rows = 25;
+};
+
+class PtySession {
+ public:
+  explicit PtySession(const Launch& launch) : vt(launch.columns, launch.rows) {
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(launch.columns);
+    size.ws_row = static_cast<unsigned short>(launch.rows);
+    if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
+      ADD_FAILURE() << "openpty: " << std::strerror(errno);
+      return;
+    }
+    ::fcntl(master_, F_SETFD, FD_CLOEXEC);
+    ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
+    ::tcgetattr(slave_, &original_);
+    start(launch);
+  }
+
+  ~PtySession() {
+    if (shell_ > 0 && !ended_) {
+      ::kill(-job_, SIGKILL);
+      ::kill(shell_, SIGKILL);
+      int status;
+      ::waitpid(shell_, &status, 0);
+    }
+    if (master_ >= 0) ::close(master_);
+    if (slave_ >= 0) ::close(slave_);
+  }
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  void send(std::string_view bytes) {
+    ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+
+  // Reads the output until done() holds; false (and a failure) if it never does.
+  bool waitFor(const std::function<bool()>& done, const std::string& what) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        ADD_FAILURE() << "waited in vain for " << what << "\nscreen:\n" << screen();
+        return false;
+      }
+      readOutput(100);
+    }
+    return true;
+  }
+
+  // 0-based row and column, as the terminal model counts.
+  bool waitForText(int row, int column, const std::string& text) {
+    int characters = 0;
+    for (unsigned char c : text) characters += (c & 0xC0) != 0x80;
+    return waitFor([&] { return vt.text(row, column, characters) == text; },
+                   "\"" + text + "\" at row " + std::to_string(row + 1));
+  }
+
+  // Waits for the end; the exit code, or -1.
+  int finish() {
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    for (;;) {
+      const pid_t done = ::waitpid(shell_, &status, WNOHANG);
+      if (done == shell_) break;
+      if (std::chrono::steady_clock::now() > deadline) {
+        ADD_FAILURE() << "the program did not end\nscreen:\n" << screen();
+        return -1;
+      }
+      readOutput(20);
+    }
+    ended_ = true;
+    while (readOutput(50)) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  bool restored() const {
+    termios now{};
+    ::tcgetattr(slave_, &now);
+    return now.c_iflag == original_.c_iflag && now.c_oflag == original_.c_oflag &&
+           now.c_cflag == original_.c_cflag && now.c_lflag == original_.c_lflag;
+  }
+
+  const std::string& output() const { return output_; }
+  std::string screen() const {
+    std::string s;
+    for (int r = 0; r < vt.rows(); ++r) s += vt.text(r, 0, vt.columns()) + "\n";
+    return s;
+  }
+
+  testvt::VtScreen vt;
+
+ private:
+  void start(const Launch& launch) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e)
+      if (std::strncmp(*e, "PC_", 3) != 0 && std::strncmp(*e, "TERM=", 5) != 0 &&
+          std::strncmp(*e, "COLORTERM=", 10) != 0)
+        env.emplace_back(*e);
+    env.emplace_back("TERM=xterm-256color");
+    for (const std::string& e : launch.environment) env.push_back(e);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> args = {launch.program};
+    args.insert(args.end(), launch.arguments.begin(), launch.arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    int pidPipe[2];
+    if (::pipe2(pidPipe, O_CLOEXEC) != 0) {
+      ADD_FAILURE() << "pipe";
+      return;
+    }
+    shell_ = ::fork();
+    if (shell_ == 0) {
+      ::setsid();
+      ::ioctl(slave_, TIOCSCTTY, 0);
+      int go[2];
+      if (::pipe(go) != 0) ::_exit(120);
+      const pid_t job = ::fork();
+      if (job == 0) {
+        ::setpgid(0, 0);
+        char byte;
+        ::close(go[1]);
+        if (::read(go[0], &byte, 1) != 1) ::_exit(121);  // in the foreground now
+        if (::chdir(launch.workingDirectory.c_str()) != 0) ::_exit(122);
+        ::dup2(slave_, 0);
+        ::dup2(slave_, 1);
+        ::dup2(slave_, 2);
+        for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP}) ::signal(sig, SIG_DFL);
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+      }
+      ::setpgid(job, job);
+      ::tcsetpgrp(slave_, job);
+      [[maybe_unused]] ssize_t n = ::write(go[1], "g", 1);
+      n = ::write(pidPipe[1], &job, sizeof job);
+      int status = 0;
+      while (::waitpid(job, &status, 0) < 0 && errno == EINTR) {
+      }
+      ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+    }
+    ::close(pidPipe[1]);
+    if (::read(pidPipe[0], &job_, sizeof job_) != sizeof job_) ADD_FAILURE() << "no job";
+    ::close(pidPipe[0]);
+  }
+
+  bool readOutput(int timeoutMs) {
+    pollfd fd{master_, POLLIN, 0};
+    if (::poll(&fd, 1, timeoutMs) <= 0 || !(fd.revents & POLLIN)) return false;
+    char buffer[8192];
+    const ssize_t n = ::read(master_, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    output_.append(buffer, static_cast<std::size_t>(n));
+    vt.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+    answerQueries();
+    return true;
+  }
+
+  // Every program of the job asks once at its start; each question gets its answer.
+  void answerQueries() {
+    for (std::size_t at; (at = output_.find("\x1b[c", attributesAnswered_)) != std::string::npos;) {
+      attributesAnswered_ = at + 3;
+      send("\x1b[?62;22c");
+    }
+  }
+
+  int master_ = -1, slave_ = -1;
+  termios original_{};
+  pid_t shell_ = -1, job_ = -1;
+  bool ended_ = false;
+  std::string output_;
+  std::size_t attributesAnswered_ = 0;
+};
+
+}  // namespace ptytest
