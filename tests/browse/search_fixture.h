@@ -39,6 +39,7 @@ inline void setField(Browser& b, int formLine, const std::vector<std::string>& v
 class SearchTest : public BrowseTest {
  protected:
   Browser& openWith(int formLine, const std::vector<std::string>& values, const std::string& keys) {
+    searcher_.reset();  // its blocks belong to the machine of the browser open before
     Browser& b = open(Options{static_cast<int>(values.size()), keys, {}});
     setField(b, formLine, values);
     searcher_ = std::make_unique<Searcher>(b);

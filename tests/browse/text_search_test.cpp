@@ -62,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"TitleAndOriginalTitle", field::kTitle, store::kTitle, {"Titel", "Anderes"},
                  "\"l Original 1\"", {1}},
         TextCase{"Cassette", field::kCassette, store::kCassette, {"A1", "a12", "7"}, "a1", {1, 2}},
-        TextCase{"NothingFound", field::kSource, store::kSource, {"ARD", "ZDF"}, "RTL", {}}),
+        TextCase{"NothingFound", field::kSource, store::kSource, {"ARD", "ZDF"}, "RTL", {}},
+        TextCase{"EmptyCriterionStartsNoSearch", field::kSource, store::kSource, {"ARD", "ZDF"}, "", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Upper-casing leaves ß alone: "spaß" is "SPAß" then, which SPASS does not hold. (The text field
