@@ -6,23 +6,15 @@
 //   page_change_reads   records read for Bild-down: the 20 the new page shows
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "bench/bench_session.h"
 #include "browse/table_view.h"
 #include "browse/view_keys.h"
 #include "browse/views.h"
-#include "browse/workspace.h"
-#include "pc/machine.h"
 #include "pc/terminal_output.h"
 #include "store/data_set.h"
-#include "store/data_set_files.h"
-#include "tui/crt.h"
-#include "tui/screen.h"
 
 namespace {
 
@@ -65,45 +57,13 @@ long readsOf(Action action) {
   return (c - b) - (b - a);
 }
 
-struct Browser {
-  Browser() : machine(settings(), {}), crt(machine), screen(machine, crt), dataSet(machine) {
-    screen.initScreen();
-    dataSet.foundMode = &modes.foundMode;
-    dataSet.found = &found;
-    dataSet.controlIndex = machine.allocate(2 * store::kMaxEntries);
-    dataSet.files = store::plainDataSetNames("BENCH");
-    store::openDataFile(dataSet);
-    store::openControlFile(dataSet);
-    dataSet.recordCount = static_cast<std::uint16_t>(store::controlFileEntryCount(dataSet));
-    store::readControlIndex(dataSet);
-    dataSet.currentPosition = 1;
-    crt.setTextAttr(0x0F);
-    browse::showCurrentView(ws);
-  }
-  static pc::MachineSettings settings() {
-    pc::MachineSettings s;
-    s.display = pc::DisplayKind::Headless;
-    s.statePath = "pc-state";
-    return s;
-  }
+struct Browser : bench::ViewSession {
+  Browser() { browse::showCurrentView(ws); }
   void press(std::uint8_t scan) {
     key.keyChar = 0;
     key.keyScan = scan;
     browse::handleReadingTableKey(ws);
   }
-
-  pc::Machine machine;
-  tui::Crt crt;
-  tui::Screen screen;
-  tui::FormTables form;
-  store::DataSet dataSet;
-  store::FoundList found;
-  browse::Modes modes;
-  browse::ViewState view;
-  browse::LastKey key;
-  browse::LastSearch lastSearch;
-  browse::ViewCommands commands;
-  browse::Workspace ws{machine, screen, form, dataSet, found, modes, view, key, lastSearch, commands};
 };
 
 std::size_t render(pc::term::FrameWriter& writer, const pc::Video& video) {
@@ -113,22 +73,10 @@ std::size_t render(pc::term::FrameWriter& writer, const pc::Video& video) {
   return out.size();
 }
 
-class InTemporaryDirectory {
+// The catalogue in a directory of its own.
+class InTemporaryDirectory : bench::TemporaryDirectory {
  public:
-  InTemporaryDirectory() {
-    char pattern[] = "/tmp/spulwerk-bench-XXXXXX";
-    dir_ = ::mkdtemp(pattern);
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-    writeCatalogue("BENCH");
-  }
-  ~InTemporaryDirectory() {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(dir_);
-  }
-
- private:
-  std::filesystem::path dir_, previous_;
+  InTemporaryDirectory() { writeCatalogue("BENCH"); }
 };
 
 void BM_TableCursorBar(benchmark::State& state) {

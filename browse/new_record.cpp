@@ -49,6 +49,11 @@ void drawTable(Workspace& ws) {
 
 void appendNewRecord(Workspace& ws) {
   if (!ws.modes.readingMode) return;
+  // A full data set says so before the user types a film it could not keep.
+  if (!ws.dataSet.canTakeNewRecord()) {
+    storeRefused(ws);
+    return;
+  }
   const int slot = ws.screen.saveCursorState();
   const pc::Text status =
       ws.modes.blockView ? " Datensatz anhängen "_cp +
@@ -78,6 +83,10 @@ void appendNewRecord(Workspace& ws) {
 
 void insertNewRecord(Workspace& ws) {
   if (!ws.modes.readingMode) return;
+  if (!ws.dataSet.canTakeNewRecord()) {
+    storeRefused(ws);
+    return;
+  }
   const int slot = ws.screen.saveCursorState();
   const pc::Text status = " Datensatz einfügen an Position "_cp +
                           tui::Screen::wordToText(ws.dataSet.currentPosition) + "  @ESC@ Fertig "_cp;

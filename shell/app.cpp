@@ -1,5 +1,6 @@
 #include "shell/app.h"
 
+#include "browse/search_records.h"
 #include "shell/print_menu.h"
 #include "shell/startup.h"
 
@@ -13,13 +14,15 @@ App::App(pc::Machine& machine)
       help(auxScreen),
       dataSet(machine),
       recordCache(machine),
-      workspace{machine, screen, form, dataSet, found, modes, view, key, lastSearch, viewCommands} {
+      workspace{machine, screen, form, dataSet, found, modes, view, key, lastSearch, viewCommands},
+      search{workspace, searchOptions, searchState, optionTable} {
   screen.setHelpViewer(&help);
   auxScreen.setHelpViewer(&help);
   dataSet.foundMode = &modes.foundMode;
   dataSet.found = &found;
   dataSet.cache = &recordCache;
   recordCache.setScreen(&screen);
+  viewCommands.search = [this] { browse::searchRecords(search, 0); };
   viewCommands.printRecord = [this] { printCurrentRecord(*this); };
 }
 

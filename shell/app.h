@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "browse/search_state.h"
 #include "browse/workspace.h"
 #include "pc/heap.h"
 #include "pc/machine.h"
@@ -24,12 +25,7 @@ using pc::Text;
 // The loaded printer driver (driverFileName empty: none), as the status window shows it.
 using PrinterState = print::PrinterDriver;
 
-struct SearchOptions {
-  bool caseInsensitive = true;
-  std::uint8_t searchArea = 3;
-  bool wholeWords = false;
-  bool sortAscending = true;
-};
+using browse::SearchOptions;
 
 class App {
  public:
@@ -63,6 +59,9 @@ class App {
 
   pc::HeapBlock optionTable;  // 1260 bytes, the option dialogs' buffer
   bool controlIndexAllocated = false;
+
+  browse::SearchState searchState;
+  browse::SearchContext search;  // what searching and sorting work on
 
   std::uint8_t selectedMenu = 0;
   std::uint8_t selectedItem = 0;

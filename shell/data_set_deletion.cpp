@@ -44,11 +44,8 @@ void deleteDataSetFromDisk(App& app) {
                      White, 2, tui::help::kDeleteDataSet);
     return;
   }
-  if (!tui::askYesNo(app.screen, " Achtung "_cp,
-                     "Datensatz "_cp + names.name + " von der Festplatte löschen ?"_cp, Red,
-                     LightGrey, Red, 2, tui::help::kDeleteDataSet))
-    return;
-  // Held while its files go, so that no other program opens it half deleted.
+  // Held from here until its files are gone, so that no other program opens it half deleted;
+  // one that another program holds is not deleted at all.
   pc::DosFile held;
   if (dos.open(names.dataFile, pc::OpenMode::ReadOnly, held) == pc::dos::kOk &&
       held.lockForThisProgram() == pc::dos::kSharingViolation) {
@@ -57,6 +54,10 @@ void deleteDataSetFromDisk(App& app) {
                      LightGrey, White, 2, tui::help::kDataSetNotOpened);
     return;
   }
+  if (!tui::askYesNo(app.screen, " Achtung "_cp,
+                     "Datensatz "_cp + names.name + " von der Festplatte löschen ?"_cp, Red,
+                     LightGrey, Red, 2, tui::help::kDeleteDataSet))
+    return;
   // The data file first: a control file left without one is harmless, while a data file
   // whose control file is gone would open again with every deleted film back.
   if (dos.remove(names.dataFile) != pc::dos::kOk) {

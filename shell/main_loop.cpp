@@ -1,6 +1,9 @@
 #include "shell/main_loop.h"
 
+#include "browse/delete_all_found.h"
 #include "browse/random_record.h"
+#include "browse/search_records.h"
+#include "browse/sort_records.h"
 #include "browse/status_line.h"
 #include "browse/view_keys.h"
 #include "browse/block_view.h"
@@ -76,6 +79,7 @@ void showBlockView(App& app) {
 }
 
 void toFoundMode(App& app) {
+  if (!app.found.held) return;
   app.modes.readingMode = false;
   app.modes.foundMode = true;
   browse::showFirstFound(app.workspace);
@@ -122,6 +126,7 @@ void dispatchBearbeiten(App& app, int item) {
       if (app.modes.readingMode) swapRecords(app);
       break;
     case 7: runAsViewKey(app, pc::scan::Del); break;
+    case 8: browse::deleteAllFound(app.workspace); break;
     case 9: showTableView(app); break;
     case 10: showBlockView(app); break;
     case 11:
@@ -130,11 +135,12 @@ void dispatchBearbeiten(App& app, int item) {
                         Red, 2, tui::help::kConfirmDefragment))
         defragmentDataSet(app);
       break;
-    default: break;  // 2.8 arrives with searching
+    default: break;
   }
 }
 
 void dispatchSuchen(App& app, int item) {
+  if (item >= 1 && item <= 12) browse::searchRecords(app.search, item);
   if (item == 13) toFoundMode(app);
   if (item == 14) toReadingMode(app);
 }
@@ -176,9 +182,10 @@ void dispatchCommand(App& app) {
     case 1: dispatchDatei(app, item); break;
     case 2: dispatchBearbeiten(app, item); break;
     case 3: dispatchSuchen(app, item); break;
+    case 4: browse::sortRecords(app.search, item); break;
     case 5: dispatchDrucken(app, item); break;
     case 6: dispatchEinstellungen(app, item); break;
-    default: break;  // Sortieren arrives with its own module
+    default: break;
   }
 }
 

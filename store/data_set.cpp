@@ -64,6 +64,11 @@ bool DataSet::roomForNewRecord(std::uint16_t count, std::uint32_t& q) {
   return q <= kMaxPhysicalNumber;
 }
 
+bool DataSet::canTakeNewRecord() {
+  std::uint32_t q = 0;
+  return roomForNewRecord(recordCount, q);
+}
+
 void DataSet::appendToDataFile(std::uint32_t q) {
   check(dataFile.seekRecord(q));
   if (const int error = dataFile.writeRecord(current.bytes.data())) {

@@ -80,6 +80,9 @@ class DataSet {
   // is full (kMaxEntries, or less when the block is smaller) or when the data file already
   // holds 65536 records, whose next number no control word could hold.
   // insertRecord takes a position 1..count + 1; count + 1 shows the new record last.
+  // Whether insertRecord and appendRecord would take one more record now: asked before the
+  // form is shown, so that a full data set refuses before anything is typed.
+  bool canTakeNewRecord();
   bool insertRecord(const tui::FormTables& form, std::uint16_t& position, std::uint16_t& count);
   bool appendRecord(const tui::FormTables& form, std::uint16_t& position, std::uint16_t& count);
   // false when count is 1 (the caller shows "Letzter Datensatz kann nicht gelöscht werden").

@@ -32,10 +32,12 @@ TEST(DataSetLimits, AFullControlIndexRefusesAppendAndInsertAndKeepsTheFiles) {
     makeFilms(box, 10000);
     const std::string dat = box.readFile("FILME.DAT");
     const std::string str = box.readFile("FILME.STR");
+    // Refused at once, before a form is shown and a film typed that could not be kept.
     const auto r = box.run("spulwerk", {kLaunchArgument},
-                           kToTable + key + " Neu <Esc> j <snap refused> x <snap after>");
+                           kToTable + key + " <snap refused> x <snap after>");
     const auto& s = r.snap("refused");
     EXPECT_NE(s.find("Kein Platz für weitere Datensätze").first, 0) << key << "\n" << s.dump();
+    EXPECT_EQ(s.find("Titel .....:").first, 0) << key << "\n" << s.dump();
     EXPECT_EQ(box.readFile("FILME.DAT"), dat) << key;
     EXPECT_EQ(box.readFile("FILME.STR"), str) << key;
     EXPECT_NE(r.snap("after").row(25).find("/10000"), std::string::npos) << key;

@@ -2,6 +2,8 @@
 // there, mix up data sets whose names differ only in case, or leave a data set half deleted.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -161,6 +163,52 @@ TEST(DataSetNames, DeletingOneSpellingLeavesTheOtherDataSetAlone) {
   EXPECT_FALSE(set.box.exists("filme.str"));
   EXPECT_EQ(set.box.readFile("FILME.DAT"), keepData);
   EXPECT_EQ(set.box.readFile("FILME.STR"), keepControl);
+}
+
+TEST(DataSetDeletion, AFailedDeletionOfTheDataFileKeepsTheControlFile) {
+  Sandbox box;
+  box.installRuntimeFiles();
+  box.writeFile("ANDERS.DAT", filmsTitled("Anders", 2));
+  box.writeFile("EINS.DAT", fixtures::dataFile(3));
+  const std::string control = words({2, 3, 1});  // film 2 deleted, 3 before 1
+  box.writeFile("EINS.STR", control);
+  const auto r = box.run("spulwerk", {kLaunchArgument},
+                         kToDesk + "<Alt-D> l " + pick(box, "ANDERS.DAT") + "<Esc> <Alt-D> c " +
+                             pick(box, "EINS.DAT") + "j <snap failed> x",
+                         {{"PC_FAULTS", "remove:EINS.DAT=5"}});
+  EXPECT_NE(r.snap("failed").find("Datei kann nicht gelöscht werden").first, 0)
+      << r.snap("failed").dump();
+  EXPECT_TRUE(box.exists("EINS.DAT"));
+  EXPECT_EQ(box.readFile("EINS.STR"), control);
+}
+
+TEST(ControlFileSafety, AReplacedControlFileKeepsItsPermissions) {
+  Sandbox box;
+  box.installRuntimeFiles();
+  box.writeFile("FILME.DAT", fixtures::dataFile(3));
+  box.writeFile("FILME.STR", words({3, 1, 2, 3}));
+  ASSERT_EQ(::chmod(box.path("FILME.STR").c_str(), 0640), 0);
+  box.run("spulwerk", {kLaunchArgument}, kToDesk + "<Alt-D> l <Enter> <Esc> <F7> Neu <Esc> j");
+  EXPECT_EQ(fixtures::wordsOf(box.readFile("FILME.STR")).size(), 5u);
+  struct stat st {};
+  ASSERT_EQ(::stat(box.path("FILME.STR").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST(NewDataSet, TheNameTestLeavesNothingBehindEvenWhenKilled) {
+  Sandbox box;
+  box.installRuntimeFiles();
+  // Killed in the middle of the test whether the name can be used.
+  const auto killed = box.run("spulwerk", {kLaunchArgument}, kToDesk + "<Alt-D> n NEU <Enter>",
+                              {{"PC_FAULTS", "remove:NEU.*=crash"}});
+  EXPECT_NE(killed.exitCode, 250);
+  EXPECT_FALSE(box.exists("NEU.DAT"));
+  // The next start clears the probe away, and the name is free.
+  const auto r = box.run("spulwerk", {kLaunchArgument},
+                         kToDesk + "<Alt-D> n NEU <Enter> <snap form> Erster <Esc> j");
+  EXPECT_NE(r.snap("form").find("1.Datensatz eingeben").first, 0) << r.snap("form").dump();
+  EXPECT_FALSE(box.exists("NEU.$DA"));
+  EXPECT_EQ(box.readFile("NEU.DAT").size(), 1934u);
 }
 
 }  // namespace

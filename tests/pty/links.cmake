@@ -12,3 +12,5 @@ foreach(program sw startchk spulwerk runtime_files)
     add_dependencies(test_pty ${program})
   endif()
 endforeach()
+# The data set lock test runs the data set tool beside SPULWERK.
+add_dependencies(test_pty mkdataset)

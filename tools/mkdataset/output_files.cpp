@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pc/dos_names.h"
+#include "pc/file_lock.h"
 #include "tools/hostfiles/host_files.h"
 
 namespace mkdataset {
@@ -77,6 +78,18 @@ bool writeDataSet(const std::string& name, const DataSetBytes& bytes, bool force
         return false;
       }
     }
+  }
+
+  // A data set that a program has open (pc/file_lock.h) is left alone; the locks are held
+  // until the new files are in place.
+  std::vector<pc::HostFileLock> held;
+  for (const fs::path& existing : spellingsOf(dir, targets.front().cp437)) {
+    pc::HostFileLock lock;
+    if (lock.acquire(existing.string()) == pc::LockResult::InUse) {
+      error = existing.string() + " is in use by another program (a data set open in Spulwerk)";
+      return false;
+    }
+    held.push_back(std::move(lock));
   }
 
   auto removeTemps = [&] {

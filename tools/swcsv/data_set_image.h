@@ -1,0 +1,40 @@
+// A data set as it lies on disk, read whole without changing anything: the records of NAME.DAT
+// and the words of NAME.STR, and what opening it in SPULWERK would show.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "store/film_record.h"
+
+namespace swcsv {
+
+struct DataSetImage {
+  std::string dataPath;                       // NAME.DAT as found
+  std::optional<std::string> controlPath;     // NAME.STR as found; none when missing
+  std::vector<store::FilmRecord> records;     // record 0 (the placeholder), then the films
+  std::uint64_t dataBytes = 0;                // size of NAME.DAT
+  std::vector<std::uint16_t> controlWords;    // header word, then the entries
+  bool controlOddByte = false;                // NAME.STR ends in half a word
+  std::vector<std::string> strayTemporaries;  // NAME.$ST left by an interrupted change
+};
+
+// Reads the data set that dataFile names ("FILME.DAT", a path, or the name without ".DAT").
+// The control file is the one spelt like the data file's name, else the only one that differs
+// in case; two candidates of which none is spelt like it are refused. false with a message.
+bool readDataSet(const std::string& dataFile, DataSetImage& image, std::string& error);
+
+// The films opening would show, in order (physical numbers), or a message why SPULWERK would
+// not open the data set. notes tells what opening would repair on the way.
+struct ShownFilms {
+  std::vector<std::uint16_t> order;
+  bool controlRebuilt = false;  // opening writes a new control file in physical order
+};
+bool filmsShownOnOpening(const DataSetImage& image, ShownFilms& shown, std::string& error);
+
+// The record its texts give alone: each field's text, nothing behind it.
+store::FilmRecord canonicalRecord(const store::FilmRecord& record);
+
+}  // namespace swcsv
