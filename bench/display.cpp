@@ -3,8 +3,11 @@
 //
 //   open_box / close_box   a message box of 40 x 7 over SPULWERK's empty desk, and its removal
 //   unchanged              a frame in which nothing changed: must be 0 bytes
-//   table_scroll           the table view moving one line (every row of the table changes)
-//   full_redraw            the whole screen after a resize or a resumption
+//   table_scroll           the table view moving one line (every row of the table changes),
+//                          without and with the terminal's scroll region
+//   full_redraw            the whole screen after a resize or a resumption: the desk with a
+//                          message box and the table view, each without and with runs of
+//                          blanks erased (ECH with bce)
 //   blink                  one blink change of a blinking warning line
 #include <benchmark/benchmark.h>
 
@@ -52,6 +55,35 @@ WriterOptions optionsFor(const benchmark::State& state) {
   return WriterOptions{state.range(0) != 0, true};
 }
 
+// As above; the second argument switches the scroll region and the erasing of blanks on.
+WriterOptions optionsWithTerminalFeatures(const benchmark::State& state) {
+  WriterOptions options = optionsFor(state);
+  options.scrollRegion = options.scrollByCount = options.eraseCharacters = state.range(1) != 0;
+  return options;
+}
+
+// The table view: 20 rows of records from the first one on, white on black.
+void drawTable(pc::Video& video, int first) {
+  drawDesk(video);
+  for (int row = 3; row < 23; ++row) video.writeString(0, row, 0, std::string(80, ' '), 0x0F);
+  const char* titles[] = {"Metropolis", "Das Boot", "Der Himmel \x81" "ber Berlin", "M",
+                          "Nosferatu", "Lola rennt", "Die Blechtrommel", "Fitzcarraldo",
+                          "Das Cabinet des Dr. Caligari", "Der blaue Engel", "Paris, Texas",
+                          "Aguirre", "Heimat", "Die Ehe der Maria Braun", "Stroszek",
+                          "Kuhle Wampe", "Berlin Alexanderplatz", "Das Leben der Anderen",
+                          "Good Bye, Lenin!", "Der Untergang", "Sonnenallee"};
+  const char* genres[] = {"Drama", "Krimi", "Kom\x94" "die", "Science-Fiction", "Horror"};
+  for (int i = first; i < first + 20; ++i) {
+    std::string line = titles[i];
+    line.resize(34, ' ');
+    line += genres[i % 5];
+    line.resize(52, ' ');
+    line += "D/19" + std::to_string(20 + 3 * i) + "  TV  " + std::to_string(80 + i) + "  " +
+            std::to_string(1000 + 7 * i);
+    video.writeString(0, 3 + i - first, 1, line, 0x0F);
+  }
+}
+
 void BM_MessageBox(benchmark::State& state) {
   pc::Video desk, box;
   drawDesk(desk);
@@ -82,31 +114,12 @@ void BM_Unchanged(benchmark::State& state) {
 }
 BENCHMARK(BM_Unchanged)->ArgName("bright")->Arg(1);
 
-// The table view: 20 rows of records; moving down one line scrolls them all.
+// The table view moving down one line: every row of the table changes.
 void BM_TableScroll(benchmark::State& state) {
   pc::Video a, b;
-  for (pc::Video* v : {&a, &b}) {
-    drawDesk(*v);
-    for (int row = 3; row < 23; ++row) v->writeString(0, row, 0, std::string(80, ' '), 0x0F);
-  }
-  const char* titles[] = {"Metropolis", "Das Boot", "Der Himmel \x81" "ber Berlin", "M",
-                          "Nosferatu", "Lola rennt", "Die Blechtrommel", "Fitzcarraldo",
-                          "Das Cabinet des Dr. Caligari", "Der blaue Engel", "Paris, Texas",
-                          "Aguirre", "Heimat", "Die Ehe der Maria Braun", "Stroszek",
-                          "Kuhle Wampe", "Berlin Alexanderplatz", "Das Leben der Anderen",
-                          "Good Bye, Lenin!", "Der Untergang", "Sonnenallee"};
-  const char* genres[] = {"Drama", "Krimi", "Kom\x94" "die", "Science-Fiction", "Horror"};
-  for (int i = 0; i < 21; ++i) {
-    std::string line = titles[i];
-    line.resize(34, ' ');
-    line += genres[i % 5];
-    line.resize(52, ' ');
-    line += "D/19" + std::to_string(20 + 3 * i) + "  TV  " + std::to_string(80 + i) + "  " +
-            std::to_string(1000 + 7 * i);
-    if (i < 20) a.writeString(0, 3 + i, 1, line, 0x0F);
-    if (i > 0) b.writeString(0, 2 + i, 1, line, 0x0F);
-  }
-  FrameWriter writer(optionsFor(state));
+  drawTable(a, 0);
+  drawTable(b, 1);
+  FrameWriter writer(optionsWithTerminalFeatures(state));
   render(writer, a);
   std::size_t down = 0;
   for (auto _ : state) {
@@ -115,13 +128,10 @@ void BM_TableScroll(benchmark::State& state) {
   }
   state.counters["scroll_bytes"] = static_cast<double>(down);
 }
-BENCHMARK(BM_TableScroll)->ArgName("bright")->Arg(1);
+BENCHMARK(BM_TableScroll)->ArgNames({"bright", "scroll_region"})->Args({1, 0})->Args({1, 1});
 
-void BM_FullRedraw(benchmark::State& state) {
-  pc::Video video;
-  drawDesk(video);
-  drawMessageBox(video);
-  FrameWriter writer(optionsFor(state));
+void fullRedraw(benchmark::State& state, const pc::Video& video) {
+  FrameWriter writer(optionsWithTerminalFeatures(state));
   std::size_t bytes = 0;
   for (auto _ : state) {
     writer.invalidate();
@@ -129,7 +139,21 @@ void BM_FullRedraw(benchmark::State& state) {
   }
   state.counters["redraw_bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_FullRedraw)->ArgName("bright")->Arg(1)->Arg(0);
+
+void BM_FullRedraw(benchmark::State& state) {
+  pc::Video video;
+  drawDesk(video);
+  drawMessageBox(video);
+  fullRedraw(state, video);
+}
+BENCHMARK(BM_FullRedraw)->ArgNames({"bright", "erase"})->Args({1, 0})->Args({0, 0})->Args({1, 1});
+
+void BM_FullRedrawTable(benchmark::State& state) {
+  pc::Video video;
+  drawTable(video, 0);
+  fullRedraw(state, video);
+}
+BENCHMARK(BM_FullRedrawTable)->ArgNames({"bright", "erase"})->Args({1, 0})->Args({1, 1});
 
 void BM_Blink(benchmark::State& state) {
   pc::Video video;

@@ -62,6 +62,14 @@ TerminalCaps lookUpTerminalCaps(int fd) {
   }
   caps.cursorStyle = !stringCap("Ss").empty();
   caps.cursorAddressing = !stringCap("cup").empty();
+  // LF at the region's foot is IND wherever ind is either of them (no newline mode in raw mode).
+  const std::string ind = stringCap("ind");
+  caps.scrollRegion = stringCap("csr") == "\x1b[%i%p1%d;%p2%dr" &&
+                      (ind == "\n" || ind == "\x1b" "D") && stringCap("ri") == "\x1bM";
+  caps.scrollByCount = caps.scrollRegion && stringCap("indn") == "\x1b[%p1%dS" &&
+                       stringCap("rin") == "\x1b[%p1%dT";
+  caps.eraseCharacters =
+      tigetflag(const_cast<char*>("bce")) > 0 && stringCap("ech") == "\x1b[%p1%dX";
 
   del_curterm(cur_term);
   return caps;

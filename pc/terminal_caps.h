@@ -1,8 +1,10 @@
 // What terminfo (libtinfo) knows about the user's TERM: the key strings, the Backspace byte,
-// the number of colours and whether the cursor style can be set.
+// the number of colours, whether the cursor style can be set, and the scroll region and
+// background erase the writer may use.
 //
 // Only looked up, never used to drive the output: the writer speaks the ANSI/ECMA-48
-// sequences every terminal in use understands.
+// sequences every terminal in use understands, and uses a scroll region only where terminfo
+// spells it as those sequences.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +25,9 @@ struct TerminalCaps {
   bool cursorStyle = false;    // DECSCUSR (terminfo's Ss)
   bool cursorAddressing = true;  // false when terminfo knows TERM and it has no cup (dumb)
   bool linuxConsole = false;   // TERM=linux*: some xterm private sequences mean other things
+  bool scrollRegion = false;   // csr, ind and ri as DECSTBM, LF (or IND) and RI
+  bool scrollByCount = false;  // indn and rin as SU and SD
+  bool eraseCharacters = false;  // ech as ECH, and bce
 
   bool brightForegrounds() const { return colours >= 16; }
 };

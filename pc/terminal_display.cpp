@@ -57,7 +57,8 @@ TerminalDisplay::TerminalDisplay(std::unique_ptr<term::TtySession> tty, term::Te
     : tty_(std::move(tty)),
       caps_(std::move(caps)),
       parser_(term::InputConfig{caps_.keys, caps_.backspaceByte, caps_.eraseByte, escapeDelayMs}),
-      writer_(term::WriterOptions{caps_.brightForegrounds(), caps_.cursorStyle}),
+      writer_(term::WriterOptions{caps_.brightForegrounds(), caps_.cursorStyle, caps_.scrollRegion,
+                                  caps_.scrollByCount, caps_.eraseCharacters}),
       start_(std::chrono::steady_clock::now()),
       handOverScreen_(handOverScreen) {}
 
@@ -89,6 +90,8 @@ void TerminalDisplay::updateModes() {
   }
   // CAN first: it ends any sequence a frame interrupted by a signal left half written.
   restore = "\x18\x1b[0m" + restore;
+  // A frame cut short inside a scroll would leave its region set: reset, the cursor kept.
+  if (caps_.scrollRegion) restore += "\x1b" "7\x1b[r\x1b" "8";
   if (caps_.cursorStyle) restore += "\x1b[0 q";
   restore += "\x1b[?25h";
   tty_->setModes(setup, restore);

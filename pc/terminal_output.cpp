@@ -1,5 +1,7 @@
 #include "pc/terminal_output.h"
 
+#include <algorithm>
+
 #include "pc/cp437.h"
 
 namespace pc::term {
@@ -8,6 +10,78 @@ namespace {
 
 // Rewriting unchanged cells is only worth it over short stretches.
 constexpr int kMaxGapRewrite = 6;
+// A scroll costs about this many cells' worth of bytes (the region, the moves, the reset).
+constexpr int kScrollCost = 24;
+// From this many blanks on, one erase and a move past them are shorter than the blanks.
+constexpr int kMinErase = 10;
+
+// A cell whose contents on the terminal are not known: it equals no cell a frame shows, and
+// its background is no colour, so no gap is rewritten across it.
+constexpr ShownCell kUnknownCell{U'\uFFFF', -1, 0xFF};
+
+using Cells = std::array<ShownCell, kCellsPerPage>;
+
+int differingCells(const Cells& a, int rowA, const Cells& b, int rowB) {
+  const ShownCell* x = a.data() + rowA * kColumns;
+  const ShownCell* y = b.data() + rowB * kColumns;
+  int n = 0;
+  for (int c = 0; c < kColumns; ++c) n += !(x[c] == y[c]);
+  return n;
+}
+
+// One scroll of rows top..bottom by `lines` (up when positive), and the cells it saves.
+struct ScrollPlan {
+  int top = 0, bottom = 0, lines = 0;
+  int saved = 0;
+};
+
+// The best scroll: rows that keep their contents cost what still differs after the move, the
+// rows scrolled in are rewritten whole.
+ScrollPlan planScroll(const Cells& want, const Cells& shown) {
+  std::array<int, kRows> differing{};
+  int rowsDiffering = 0;
+  for (int r = 0; r < kRows; ++r) {
+    differing[static_cast<std::size_t>(r)] = differingCells(want, r, shown, r);
+    rowsDiffering += differing[static_cast<std::size_t>(r)] > 0;
+  }
+  ScrollPlan best;
+  if (rowsDiffering < 2) return best;
+  const auto newRow = [&](int r) { return differing[static_cast<std::size_t>(r)] - kColumns; };
+  for (int k = 1; k < kRows; ++k) {
+    // Up: row r shows what row r + k showed; the region's last k rows scroll in.
+    // best run of kept rows ending at m, and where it starts
+    int run = 0, runStart = 0;
+    for (int m = 0; m + k < kRows; ++m) {
+      const int keep = differing[static_cast<std::size_t>(m)] - differingCells(want, m, shown, m + k);
+      if (run > 0) {
+        run += keep;
+      } else {
+        run = keep;
+        runStart = m;
+      }
+      int gain = run;
+      for (int r = m + 1; r <= m + k; ++r) gain += newRow(r);
+      if (gain > best.saved) best = ScrollPlan{runStart, m + k, k, gain};
+    }
+    // Down: row r shows what row r - k showed; the region's first k rows scroll in.
+    run = 0;
+    int runEnd = kRows - 1;
+    for (int m = kRows - 1; m - k >= 0; --m) {
+      const int keep = differing[static_cast<std::size_t>(m)] - differingCells(want, m, shown, m - k);
+      if (run > 0) {
+        run += keep;
+      } else {
+        run = keep;
+        runEnd = m;
+      }
+      int gain = run;
+      for (int r = m - k; r < m; ++r) gain += newRow(r);
+      if (gain > best.saved) best = ScrollPlan{m - k, runEnd, -k, gain};
+    }
+  }
+  if (best.saved <= kScrollCost) return ScrollPlan{};
+  return best;
+}
 
 void appendNumber(std::string& out, int n) { out += std::to_string(n); }
 
@@ -157,29 +231,79 @@ void FrameWriter::setColours(const ShownCell& cell, std::string& out) {
   if (!params.empty()) out += "\x1b[" + params + "m";
 }
 
+void FrameWriter::clear(std::string& out) {
+  out += "\x1b[0m\x1b[H\x1b[2J";
+  row_ = column_ = 0;
+  pendingWrap_ = false;
+  foreground_ = background_ = -1;
+  bold_ = 0;
+  shown_.fill(kUnknownCell);
+  screenKnown_ = true;
+}
+
+void FrameWriter::scrollFor(const Cells& want, std::string& out) {
+  const ScrollPlan plan = planScroll(want, shown_);
+  if (plan.lines == 0) return;
+  const int n = plan.lines > 0 ? plan.lines : -plan.lines;
+  out += "\x1b[" + std::to_string(plan.top + 1) + ';' + std::to_string(plan.bottom + 1) + 'r';
+  if (options_.scrollByCount && n > 1) {
+    out += csi(n, plan.lines > 0 ? 'S' : 'T', true);
+  } else if (plan.lines > 0) {
+    out += cursorPosition(plan.bottom, 0) + std::string(static_cast<std::size_t>(n), '\n');
+  } else {
+    out += cursorPosition(plan.top, 0);
+    for (int i = 0; i < n; ++i) out += "\x1bM";
+  }
+  out += "\x1b[r";
+  // DECSTBM and its reset take the cursor home on a VT100; a position is set before the next
+  // character all the same.
+  row_ = column_ = -1;
+  pendingWrap_ = false;
+  const auto rowAt = [this](int r) { return shown_.begin() + r * kColumns; };
+  if (plan.lines > 0) {
+    for (int r = plan.top; r + n <= plan.bottom; ++r) std::copy_n(rowAt(r + n), kColumns, rowAt(r));
+    std::fill(rowAt(plan.bottom - n + 1), rowAt(plan.bottom + 1), kUnknownCell);
+  } else {
+    for (int r = plan.bottom; r - n >= plan.top; --r) std::copy_n(rowAt(r - n), kColumns, rowAt(r));
+    std::fill(rowAt(plan.top), rowAt(plan.top + n), kUnknownCell);
+  }
+}
+
+int FrameWriter::writeCell(const Cells& wanted, int i, std::string& out) {
+  const ShownCell& want = wanted[static_cast<std::size_t>(i)];
+  const int row = i / kColumns, column = i % kColumns;
+  moveTo(row, column, out);
+  setColours(want, out);
+  if (options_.eraseCharacters && want.foreground < 0 && want.glyph == U' ') {
+    int last = i;
+    for (int j = i + 1; j < (row + 1) * kColumns && wanted[static_cast<std::size_t>(j)] == want; ++j)
+      if (!(shown_[static_cast<std::size_t>(j)] == want)) last = j;
+    if (last - i + 1 >= kMinErase) {
+      out += csi(last - i + 1, 'X', true);  // the cursor stays
+      std::fill(shown_.begin() + i, shown_.begin() + last + 1, want);
+      return last;
+    }
+  }
+  appendUtf8(out, want.glyph);
+  shown_[static_cast<std::size_t>(i)] = want;
+  if (column == kColumns - 1)
+    pendingWrap_ = true;
+  else
+    column_ = column + 1;
+  return i;
+}
+
 void FrameWriter::render(const Frame& frame, bool blinkVisible, std::string& out) {
-  const bool everything = !screenKnown_;
-  if (everything) {
-    out += "\x1b[0m\x1b[H\x1b[2J";
-    row_ = column_ = 0;
-    pendingWrap_ = false;
-    foreground_ = background_ = -1;
-    bold_ = 0;
-    screenKnown_ = true;
-  }
-  for (int i = 0; i < kCellsPerPage; ++i) {
-    const ShownCell want = showCell(frame.cells[static_cast<std::size_t>(i)], blinkVisible);
-    if (!everything && want == shown_[static_cast<std::size_t>(i)]) continue;
-    const int row = i / kColumns, column = i % kColumns;
-    moveTo(row, column, out);
-    setColours(want, out);
-    appendUtf8(out, want.glyph);
-    shown_[static_cast<std::size_t>(i)] = want;
-    if (column == kColumns - 1)
-      pendingWrap_ = true;
-    else
-      column_ = column + 1;
-  }
+  Cells wanted;
+  for (int i = 0; i < kCellsPerPage; ++i)
+    wanted[static_cast<std::size_t>(i)] = showCell(frame.cells[static_cast<std::size_t>(i)], blinkVisible);
+  if (!screenKnown_)
+    clear(out);
+  else if (options_.scrollRegion)
+    scrollFor(wanted, out);
+  for (int i = 0; i < kCellsPerPage; ++i)
+    if (!(wanted[static_cast<std::size_t>(i)] == shown_[static_cast<std::size_t>(i)]))
+      i = writeCell(wanted, i, out);
   if (frame.cursorShown()) {
     moveTo(frame.cursorRow, frame.cursorColumn, out);
     const int style = static_cast<int>(frame.cursorStyle);

@@ -17,7 +17,19 @@
 //
 // The right margin: after a character in the last column the cursor is taken to wait there
 // until the next character or CR (the VT100's behaviour, terminfo's xenl, which every terminal
-// emulator in use has); the writer never prints past column 80, so nothing scrolls.
+// emulator in use has); the writer never prints past column 80, so nothing scrolls by itself.
+//
+// Scrolling: where the terminal has a scroll region, rows that the new frame shows a few lines
+// higher or lower than the last one (the table view moving by a line, a list paging) are moved
+// by the terminal: DECSTBM around them, LF at the region's foot or RI at its head (SU / SD for
+// more lines where the terminal has them), and the region reset. What scrolls in is rewritten
+// whole, so nothing depends on the colour a terminal gives the new lines. The frame writer
+// takes the one scroll that saves the most cells, and only where it saves more than it costs.
+//
+// Blanks: a run of blank cells in one background is one ECH where the terminal erases in the
+// current background (terminfo ech and bce), so a redraw after the clear costs about what the
+// text on the screen costs. The clear itself stays in the terminal's default colours: on a
+// terminal larger than 80 x 25 it also clears what lies outside the screen.
 #pragma once
 
 #include <array>
@@ -63,6 +75,11 @@ ShownCell showCell(Cell cell, bool blinkVisible);
 struct WriterOptions {
   bool brightForegrounds = true;  // SGR 90-97; else bold
   bool cursorStyle = false;       // DECSCUSR
+  // DECSTBM with LF at the region's foot and RI at its head (terminfo csr, ind, ri).
+  bool scrollRegion = false;
+  bool scrollByCount = false;     // SU / SD as well (terminfo indn, rin)
+  // ECH, filling with the current background (terminfo ech and bce).
+  bool eraseCharacters = false;
 };
 
 class FrameWriter {
@@ -81,6 +98,12 @@ class FrameWriter {
   // Bytes that rewrite the cells between the cursor and column on its row, or empty when
   // they do not already show in the current colours.
   bool rewriteGap(int row, int column, std::string& gap) const;
+  void clear(std::string& out);
+  // Writes wanted[i] and returns the index of the last cell written: a run of blanks in one
+  // background up to the last of them that differs from the shown ones is one erase.
+  int writeCell(const std::array<ShownCell, kCellsPerPage>& wanted, int i, std::string& out);
+  // Lets the terminal move rows that the new frame shows shifted, where that is worth it.
+  void scrollFor(const std::array<ShownCell, kCellsPerPage>& want, std::string& out);
 
   WriterOptions options_;
   std::array<ShownCell, kCellsPerPage> shown_{};

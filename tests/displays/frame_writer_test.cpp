@@ -1,6 +1,7 @@
 // The terminal's ANSI writer, checked by what a terminal would show after reading its bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "pc/cp437.h"
@@ -279,6 +280,125 @@ TEST(FrameWriter, InvalidateRepaintsEverything) {
   writer.render(f, true, out);
   vt.feed(out);
   expectShows(vt, f, true, true);
+}
+
+// Rows moved up or down inside a region, new rows where they scrolled in, a few other changes:
+// whichever way the writer takes, the terminal shows exactly the frame.
+TEST(FrameWriter, ScrolledRowsShowExactlyTheFrame) {
+  struct Case {
+    const char* what;
+    WriterOptions options;
+  };
+  const Case cases[] = {
+      {"no scroll region", {true, false, false, false, false}},
+      {"scroll region", {true, false, true, false, false}},
+      {"scroll region, SU/SD and erasing blanks", {true, false, true, true, true}},
+      {"scroll region, 8 colours", {false, false, true, false, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::mt19937 random(99);
+    const auto randomCell = [&random] {
+      return pc::makeCell(static_cast<std::uint8_t>(random() % 256), static_cast<std::uint8_t>(random() % 256));
+    };
+    FrameWriter writer(c.options);
+    testvt::VtScreen vt(80, 25);
+    Frame f;
+    for (pc::Cell& cell : f.cells) cell = randomCell();
+    f.cursorVisible = false;
+    std::size_t bytes = 0;
+    for (int round = 0; round < 60; ++round) {
+      const int top = static_cast<int>(random() % 24);
+      const int bottom = top + 1 + static_cast<int>(random() % static_cast<unsigned>(24 - top));
+      const int lines = 1 + static_cast<int>(random() % static_cast<unsigned>(round % 4 == 0 ? bottom - top : 2));
+      const bool up = random() % 2 == 0;
+      const auto row = [&f](int r) { return f.cells.begin() + r * 80; };
+      // A new row: random cells, or blanks with a few cells on them.
+      const auto newRow = [&](int r) {
+        if (random() % 2 == 0) {
+          std::generate_n(row(r), 80, randomCell);
+          return;
+        }
+        std::fill_n(row(r), 80, pc::makeCell(' ', static_cast<std::uint8_t>(random() % 256)));
+        for (int k = 0; k < 5; ++k) row(r)[random() % 80] = randomCell();
+      };
+      if (up) {
+        for (int r = top; r + lines <= bottom; ++r) std::copy_n(row(r + lines), 80, row(r));
+        for (int r = bottom - lines + 1; r <= bottom; ++r) newRow(r);
+      } else {
+        for (int r = bottom; r - lines >= top; --r) std::copy_n(row(r - lines), 80, row(r));
+        for (int r = top; r < top + lines; ++r) newRow(r);
+      }
+      for (int k = 0; k < static_cast<int>(random() % 4); ++k) f.cells[random() % 2000] = randomCell();
+      f.cursorRow = static_cast<int>(random() % 25);
+      f.cursorColumn = static_cast<int>(random() % 80);
+      f.cursorVisible = random() % 2 == 0;
+      std::string out;
+      writer.render(f, true, out);
+      if (round > 0) bytes += out.size();
+      vt.feed(out);
+      SCOPED_TRACE("round " + std::to_string(round));
+      expectShows(vt, f, true, c.options.brightForegrounds);
+      if (HasFailure()) return;
+    }
+    if (c.options.scrollRegion)
+      EXPECT_GT(vt.scrolls(), 0) << "the terminal moved the rows";
+    else
+      EXPECT_EQ(vt.scrolls(), 0);
+    RecordProperty(std::string("bytes ") + c.what, static_cast<int>(bytes));
+  }
+}
+
+// The table view moving by one line: the terminal moves the 20 rows, one new row is written.
+TEST(FrameWriter, ATableScrollCostsAboutOneRow) {
+  Frame before = blankFrame(0x07);
+  for (int r = 0; r < 21; ++r) {
+    std::string line;
+    for (int c = 0; c < 78; ++c) line += static_cast<char>('a' + (r * 7 + c * 3) % 26);
+    put(before, 3 + r, 1, line, 0x0F);
+  }
+  Frame after = before;
+  std::copy_n(before.cells.begin() + 4 * 80, 20 * 80, after.cells.begin() + 3 * 80);
+  put(after, 23, 1, std::string(78, '-'), 0x1F);
+  before.cursorVisible = after.cursorVisible = false;
+  for (bool region : {false, true}) {
+    SCOPED_TRACE(region ? "scroll region" : "no scroll region");
+    FrameWriter writer(WriterOptions{true, false, region, false, true});
+    testvt::VtScreen vt(80, 25);
+    std::string out;
+    writer.render(before, true, out);
+    vt.feed(out);
+    out.clear();
+    writer.render(after, true, out);
+    vt.feed(out);
+    expectShows(vt, after, true, true);
+    if (region)
+      EXPECT_LT(out.size(), 120u) << "about the one new row";
+    else
+      EXPECT_GT(out.size(), 600u);
+  }
+}
+
+// A redraw after the clear: each run of blanks is one erase in its background.
+TEST(FrameWriter, ARedrawErasesRunsOfBlanks) {
+  Frame f = blankFrame(0x17);
+  put(f, 0, 0, std::string(80, ' '), 0x70);
+  put(f, 5, 10, "Spulwerk", 0x1F);
+  put(f, 24, 2, "F1 Hilfe", 0x70);
+  for (bool erase : {false, true}) {
+    SCOPED_TRACE(erase ? "ECH" : "no ECH");
+    FrameWriter writer(WriterOptions{true, false, false, false, erase});
+    testvt::VtScreen vt(80, 25);
+    vt.feed("garbage left by someone else");
+    std::string out;
+    writer.render(f, true, out);
+    vt.feed(out);
+    expectShows(vt, f, true, true);
+    if (erase)
+      EXPECT_LT(out.size(), 300u) << "an erase a row, the text and the help line";
+    else
+      EXPECT_GT(out.size(), 2000u) << "every cell";
+  }
 }
 
 TEST(FrameWriter, FrameOfShowsTheVisiblePage) {

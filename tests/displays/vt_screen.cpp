@@ -18,7 +18,8 @@ std::string printable(const std::string& seq) {
 }  // namespace
 
 VtScreen::VtScreen(int columns, int rows)
-    : columns_(columns), rows_(rows), cells_(static_cast<std::size_t>(columns * rows)) {}
+    : columns_(columns), rows_(rows), cells_(static_cast<std::size_t>(columns * rows)),
+      bottom_(rows - 1) {}
 
 bool VtScreen::saw(const std::string& sequence) const {
   return std::find(others_.begin(), others_.end(), printable(sequence)) != others_.end();
@@ -30,13 +31,32 @@ std::string VtScreen::text(int row, int column, int len) const {
   return out;
 }
 
-void VtScreen::lineFeed() {
-  if (row_ + 1 < rows_) {
-    ++row_;
-    return;
+void VtScreen::scrollRows(int top, int bottom, int n) {
+  const VtCell scrolledIn{U' ', -1, kScrolledIn, false};
+  const auto rowAt = [this](int r) { return cells_.begin() + r * columns_; };
+  const int lines = std::min(n < 0 ? -n : n, bottom - top + 1);
+  if (top > 0 || bottom < rows_ - 1) scrolls_ += lines;
+  if (n > 0) {
+    for (int r = top; r + lines <= bottom; ++r) std::copy_n(rowAt(r + lines), columns_, rowAt(r));
+    std::fill(rowAt(bottom - lines + 1), rowAt(bottom + 1), scrolledIn);
+  } else {
+    for (int r = bottom; r - lines >= top; --r) std::copy_n(rowAt(r - lines), columns_, rowAt(r));
+    std::fill(rowAt(top), rowAt(top + lines), scrolledIn);
   }
-  cells_.erase(cells_.begin(), cells_.begin() + columns_);
-  cells_.resize(static_cast<std::size_t>(columns_ * rows_));
+}
+
+void VtScreen::lineFeed() {
+  if (row_ == bottom_)
+    scrollRows(top_, bottom_, 1);
+  else if (row_ + 1 < rows_)
+    ++row_;
+}
+
+void VtScreen::reverseIndex() {
+  if (row_ == top_)
+    scrollRows(top_, bottom_, -1);
+  else if (row_ > 0)
+    --row_;
 }
 
 void VtScreen::put(char32_t ch) {
@@ -97,7 +117,16 @@ void VtScreen::feed(std::string_view bytes) {
         } else {
           state_ = State::Text;
           if (b == 'M') {
-            if (row_ > 0) --row_;
+            reverseIndex();
+            pendingWrap_ = false;
+          } else if (b == '7') {
+            saved_ = Saved{row_, column_, fg_, bg_, bold_};
+          } else if (b == '8') {
+            row_ = saved_.row;
+            column_ = saved_.column;
+            fg_ = saved_.fg;
+            bg_ = saved_.bg;
+            bold_ = saved_.bold;
             pendingWrap_ = false;
           } else {
             others_.push_back(printable(seq_));
@@ -160,6 +189,23 @@ void VtScreen::csi(char prefix, const std::string& params, const std::string& in
           others_.push_back(printable(seq_));
         return;
       case 'm': sgr(p); return;
+      case 'r': {  // DECSTBM; the cursor goes home
+        const int top = arg(0, 1) - 1, bottom = std::min(arg(1, rows_), rows_) - 1;
+        if (top < bottom) {
+          top_ = top;
+          bottom_ = bottom;
+        }
+        row_ = column_ = 0;
+        pendingWrap_ = false;
+        return;
+      }
+      case 'S': scrollRows(top_, bottom_, arg(0, 1)); return;
+      case 'X':  // ECH, in the current background (bce); the cursor stays
+        for (int c = column_; c < std::min(columns_, column_ + arg(0, 1)); ++c)
+          cells_[static_cast<std::size_t>(row_ * columns_ + c)] = VtCell{U' ', fg_, bg_, false};
+        pendingWrap_ = false;
+        return;
+      case 'T': scrollRows(top_, bottom_, -arg(0, 1)); return;
       default: break;
     }
   }

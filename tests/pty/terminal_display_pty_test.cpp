@@ -310,6 +310,43 @@ TEST(TerminalDisplayOnPty, DrawsThePageWithColoursAndGlyphs) {
   EXPECT_EQ(p.finish(), 7);
 }
 
+// The terminal's scroll region moves the rows; what it shows is exactly the page.
+TEST(TerminalDisplayOnPty, ScrolledRowsShowExactlyThePage) {
+  ProbeSession p(Options{});
+  ASSERT_TRUE(p.waitForText(0, 0, "PROBE READY"));
+  p.send("l");
+  ASSERT_TRUE(p.waitForText(20, 0, "LINE 14"));
+  const auto lineText = [](const char* word, int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%s %02d", word, n);
+    return (std::string(text) + std::string(40, static_cast<char>('a' + n % 26))).substr(0, 40);
+  };
+  std::vector<std::string> rows;  // rows 7..21 as the probe has them
+  for (int n = 0; n < 15; ++n) rows.push_back(lineText("LINE", n));
+  for (int n = 15; n < 18; ++n) {
+    const std::size_t before = p.output().size();
+    p.send("l");
+    rows.erase(rows.begin());
+    rows.push_back(lineText("LINE", n));
+    ASSERT_TRUE(p.waitForText(20, 0, rows.back()));
+    EXPECT_LT(p.output().size() - before, 200u) << "one new row, not fifteen";
+  }
+  p.send("L");
+  ASSERT_TRUE(p.waitForText(4, 0, "COUNT 5 "));
+  rows.pop_back();
+  rows.pop_back();
+  rows.insert(rows.begin(), {lineText("TOP", 5), lineText("TOP", 6)});
+  ASSERT_TRUE(p.waitForText(6, 0, rows[0]));
+  for (int r = 0; r < 15; ++r) {
+    EXPECT_EQ(p.vt.text(6 + r, 0, 40), rows[static_cast<std::size_t>(r)]) << "row " << 7 + r;
+    EXPECT_EQ(p.vt.text(6 + r, 40, 40), std::string(40, ' ')) << "row " << 7 + r;
+  }
+  EXPECT_GT(p.vt.scrolls(), 0) << "the terminal scrolled";
+  p.send("q");
+  EXPECT_EQ(p.finish(), 7);
+  EXPECT_TRUE(p.restored());
+}
+
 TEST(TerminalDisplayOnPty, KeySequencesBecomePcKeystrokes) {
   ProbeSession p(Options{});
   ASSERT_TRUE(p.waitForText(0, 0, "PROBE READY"));

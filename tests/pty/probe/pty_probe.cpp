@@ -5,6 +5,9 @@
 //   d  a delay of 2 s, then show how many keys reached the buffer during it
 //   f  end with exit code 9 while the blinking cells are in their dark phase
 //   w  show WORKING, then work for 1 s without a poll point (a long computation)
+//   l  the first time: LINE 00 .. LINE 14 on rows 7..21; then they scroll up by one, and the
+//      next LINE comes in at the foot
+//   L  rows 7..21 scroll down by two, TOP and the count come in at the head
 //   o  (AddressSanitizer builds only) a heap overflow
 // With PROBE_NOTE set, its exit procedure appends "exit procedures ran" to that file,
 // so the test can tell the normal end from one by a signal.
@@ -54,6 +57,12 @@ int main() {
     machine.installExitProc([path] { std::ofstream(path, std::ios::app) << "exit procedures ran\n"; });
   }
   int count = 0;
+  int nextLine = 0;
+  const auto lineText = [](const char* word, int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%s %02d", word, n);
+    return std::string(text) + std::string(60, static_cast<char>('a' + n % 26));
+  };
   for (;;) {
     const std::uint8_t c = machine.readKey();
     std::string shown = "KEY " + hex(c);
@@ -91,6 +100,19 @@ int main() {
         line(machine, 5, "WORK DONE");
         break;
       }
+      case 'l':
+        if (nextLine == 0) {
+          for (; nextLine < 15; ++nextLine) line(machine, 6 + nextLine, lineText("LINE", nextLine));
+        } else {
+          machine.video.scrollUp(6, 0, 20, 79, 1, 0x07);
+          line(machine, 20, lineText("LINE", nextLine++));
+        }
+        break;
+      case 'L':
+        machine.video.scrollDown(6, 0, 20, 79, 2, 0x07);
+        line(machine, 6, lineText("TOP", count));
+        line(machine, 7, lineText("TOP", count + 1));
+        break;
       case 'd':
         line(machine, 5, "DELAYING");
         machine.delay(2000);
