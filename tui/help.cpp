@@ -51,6 +51,22 @@ void warn(Screen& screen, std::string_view message) {
 
 }  // namespace
 
+void HelpViewer::holdBuiltInPage(std::uint8_t page, std::string_view text) {
+  release();
+  if (page == 0 || page > kMaxPages) return;
+  const std::string marker = "\xF8\r\n";
+  // One notice for the pages below, then the page itself, each closed by the next marker.
+  const std::string block = marker + std::string(kNoSuchPage) + "\r\n" + marker + std::string(text) + marker;
+  if (!pc::HeapBlock::tryAllocate(screen_.machine().heap, static_cast<std::uint32_t>(block.size()), text_))
+    return;
+  std::copy(block.begin(), block.end(), text_.data());
+  size_ = static_cast<std::uint32_t>(block.size());
+  const std::uint32_t noticeStart = static_cast<std::uint32_t>(marker.size());
+  for (int p = 1; p < page; ++p) pageStart_[static_cast<std::size_t>(p)] = noticeStart;
+  pageStart_[page] = static_cast<std::uint32_t>(block.size() - text.size() - marker.size());
+  pages_ = page;
+}
+
 void HelpViewer::release() {
   text_.release();
   size_ = 0;

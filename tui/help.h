@@ -25,6 +25,11 @@ class HelpViewer {
   // loaded) shows the notice "Zu dieser Seite gibt es keinen Hilfetext." until ESC. The end
   // of the loaded text ends a page like a marker: the viewer waits, then starts it again.
   void showHelp(std::uint8_t page);
+  // Holds a text of the program's own as help page `page` instead of a help file (Zeilomat
+  // loads none): the text is written like a page of the file (CR LF lines, "~" ends a
+  // screen), and every lower page shows the notice for a missing page. Replaces what was
+  // held before; when the heap cannot take the text, nothing is held.
+  void holdBuiltInPage(std::uint8_t page, std::string_view text);
   // Gives the text block back (program end).
   void release();
 

@@ -194,6 +194,26 @@ TEST_F(HelpViewerTest, PageBeyondThoseFoundShowsANotice) {
   EXPECT_EQ(textArea(none.shots.at(0))[0], "Zu dieser Seite gibt es keinen Hilfetext.");
 }
 
+TEST_F(HelpViewerTest, ABuiltInPageIsShownLikeAPageOfTheFile) {
+  Tui t("x <Esc> <Esc> <Esc>");
+  const std::uint32_t before = t.machine.heap.usedBytes();
+  t.help.holdBuiltInPage('?', "Erste" + kCrLf + "~" + kCrLf + "Zweite" + kCrLf);
+  EXPECT_GT(t.machine.heap.usedBytes(), before);  // held on the heap like a loaded file
+  EXPECT_EQ(t.help.pageCount(), '?');
+  t.help.showHelp('?');
+  ASSERT_EQ(t.shots.size(), 2u);
+  EXPECT_EQ(textArea(t.shots[0])[0], "Erste");
+  EXPECT_EQ(textArea(t.shots[1])[0], "Zweite");
+  // Lower and higher pages show the notice.
+  t.help.showHelp('A' - 20);
+  t.help.showHelp('@');
+  ASSERT_EQ(t.shots.size(), 4u);
+  EXPECT_EQ(textArea(t.shots[2])[0], "Zu dieser Seite gibt es keinen Hilfetext.");
+  EXPECT_EQ(textArea(t.shots[3])[0], "Zu dieser Seite gibt es keinen Hilfetext.");
+  t.help.release();
+  EXPECT_EQ(t.machine.heap.usedBytes(), before);
+}
+
 TEST_F(HelpViewerTest, PageZeroDrawsNothingAndReadsNoKey) {
   dir.write("SPULWERK.HLP", helpFile({"Eins" + kCrLf}));
   Tui t("");
