@@ -7,6 +7,7 @@
 #include <string>
 
 #include "store/film_record.h"
+#include "tests/support/seeded_random.h"
 
 namespace {
 
@@ -241,22 +242,6 @@ TEST(CsvImport, NumberedRowsKeepTheirRecordsAndTheOthersFollow) {
 
 namespace {
 
-// SplitMix64: the same numbers on every platform.
-class Random {
- public:
-  explicit Random(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  std::size_t below(std::size_t n) { return static_cast<std::size_t>(next() % n); }
-
- private:
-  std::uint64_t state_;
-};
-
 // Tables damaged at random from a good one (bytes flipped, cut, doubled, CSV's own characters
 // put in): the import never crashes, and it either makes a data set that opens (a whole
 // number of records, every entry naming one) or says why not, with nothing made.
@@ -270,31 +255,34 @@ TEST(CsvImport, TablesDamagedAtRandomAreImportedOrRefusedCleanly) {
       "\"3\",\"M, \"\"eine\"\" Stadt\",\"Krimi\",\"\",\"\",\"\",\"\"\r\n";
   static constexpr char kCsvCharacters[] = "\",\r\n\xC3\xA4\xE2\x82\xAC\x80\0:";
   const std::string csvCharacters(kCsvCharacters, sizeof kCsvCharacters - 1);
-  Random random(20261223);
+  testing_support::SeededRandom random(20261223);
+  auto below = [&](std::size_t n) {
+    return static_cast<std::size_t>(random.below(static_cast<int>(n)));
+  };
   int imported = 0, refused = 0;
   for (int round = 0; round < 3000; ++round) {
     std::string csv = good;
-    const std::size_t edits = 1 + random.below(4);
+    const std::size_t edits = 1 + below(4);
     for (std::size_t e = 0; e < edits && !csv.empty(); ++e) {
-      const std::size_t at = random.below(csv.size());
-      switch (random.below(4)) {
+      const std::size_t at = below(csv.size());
+      switch (below(4)) {
         case 0:
-          csv[at] = static_cast<char>(random.below(256));
+          csv[at] = static_cast<char>(below(256));
           break;
         case 1:
-          csv.erase(at, 1 + random.below(8));
+          csv.erase(at, 1 + below(8));
           break;
         case 2:
-          csv.insert(at, csv.substr(at, random.below(40)));
+          csv.insert(at, csv.substr(at, below(40)));
           break;
         default:
-          csv.insert(at, 1, csvCharacters[random.below(csvCharacters.size())]);
+          csv.insert(at, 1, csvCharacters[below(csvCharacters.size())]);
           break;
       }
     }
     ImportOptions options;
-    options.truncate = random.below(2) == 0;
-    options.replaceUnknown = random.below(2) == 0;
+    options.truncate = below(2) == 0;
+    options.replaceUnknown = below(2) == 0;
     const Imported r = import(csv, options);
     ++(r.ok ? imported : refused);
     if (!r.ok) {
