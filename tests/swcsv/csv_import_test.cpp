@@ -58,6 +58,9 @@ TEST(CsvImport, BadInputIsRefusedWithItsLineAndColumnOrImportedAsDocumented) {
     std::string title;    // a good import: the first film's title (CP437)
   };
   const std::string longTitle(41, 'x');
+  std::string withDeleted = "Titel,Gel\xC3\xB6scht\n";
+  for (int i = 1; i <= 10000; ++i) withDeleted += "Film " + std::to_string(i) + ",\n";
+  withDeleted += "Alt,ja\nAlt 2,ja\n";
   const Case cases[] = {
       {"BOM and CR LF",
        "\xEF\xBB\xBFTitel,Genre\r\nCasablanca,Drama\r\n",
@@ -186,11 +189,12 @@ TEST(CsvImport, BadInputIsRefusedWithItsLineAndColumnOrImportedAsDocumented) {
        "Zeile 2, Spalte 2 (Rohbytes): \"12:XY\" ist keine Angabe OFFSET:HEX",
        ""},
       {"10000 films", rows(10000), {}, true, "", "Film 1"},
+      {"10000 films and deleted ones beside", withDeleted, {}, true, "", "Film 1"},
       {"10001 films",
        rows(10001),
        {},
        false,
-       "Die Tabelle hat 10001 Filme; SPULWERK hält höchstens 10000",
+       "Die Tabelle hat mehr als 10000 Filme; SPULWERK hält höchstens 10000",
        ""},
   };
   for (const Case& c : cases) {

@@ -71,6 +71,9 @@ bool parseTable(const std::string& utf8, Collector& table, std::vector<std::stri
     return false;
   }
   csv_set_space_func(&parser, noSpaces);
+  // libcsv grows a field's buffer by this much at a time: in small steps an overlong value
+  // would be copied over and over.
+  csv_set_blk_size(&parser, 1 << 20);
   bool ok = true;
   std::size_t start = 0;
   while (ok && start < utf8.size() && !table.tooMany) {
@@ -355,6 +358,7 @@ bool importCsv(std::string bytes, const ImportOptions& options, ImportResult& re
   films.reserve(std::min<std::size_t>(lines + 1, store::kMaxEntries + 2));
   std::optional<std::uint32_t> headerWord;
   bool headerSeen = false, headerOk = false;
+  std::size_t listed = 0;
   Collector table;
   table.handle = [&](const TableRow& row) {
     if (!headerSeen) {
@@ -362,6 +366,10 @@ bool importCsv(std::string bytes, const ImportOptions& options, ImportResult& re
       headerOk = reader.readHeader(row);
     } else if (headerOk && !reader.tooManyErrors()) {
       reader.readRow(row, films, headerWord);
+      // A table of more films than SPULWERK holds is refused as soon as that is certain.
+      const Film& f = films.back();
+      if (!f.deleted && !(f.number && *f.number == 0) && ++listed > store::kMaxEntries)
+        table.tooMany = true;
     }
   };
   if (!parseTable(bytes, table, result.errors)) return false;
@@ -420,11 +428,6 @@ bool importCsv(std::string bytes, const ImportOptions& options, ImportResult& re
 
   if (entries.empty()) {
     result.errors.push_back("Die Tabelle enthält keinen Film.");
-    return false;
-  }
-  if (entries.size() > store::kMaxEntries) {
-    result.errors.push_back("Die Tabelle hat " + std::to_string(entries.size()) +
-                            " Filme; SPULWERK hält höchstens 10000.");
     return false;
   }
   if (records.size() + 1 > kMostRecords) {
