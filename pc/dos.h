@@ -118,7 +118,10 @@ class DosFile {
 
 class Dos {
  public:
-  explicit Dos(FaultPlan& faults) : faults_(faults) {}
+  // A write beyond the process's file size limit (RLIMIT_FSIZE) is a write error like a full
+  // disk: the constructor sets SIGXFSZ to be ignored (unless someone installed a handler), so
+  // the kernel reports EFBIG instead of ending the program in the middle of a record.
+  explicit Dos(FaultPlan& faults);
 
   int open(const Text& name, OpenMode mode, DosFile& out);
   int create(const Text& name, DosFile& out);  // creates or truncates, opened read/write

@@ -257,3 +257,48 @@ TEST_F(SearchTest, WithTooLittleMemoryNoSearchStarts) {
 
 }  // namespace
 }  // namespace browse_test
+
+namespace browse_test {
+namespace {
+
+// The criterion dialog of the age rating: window, label, the blue input area inside the label's
+// gap, the options and the status line of the field.
+TEST_F(SearchTest, TheCriterionDialogOfAComparisonField) {
+  Browser& b = openWith(store::kAgeRating, {"12"}, "<Esc>");
+  browse::searchRecords(searcher().ctx, browse::search_field::kAgeRating);
+  ASSERT_FALSE(b.shots.empty());
+  const Cells& shot = b.shots.front();
+  const auto attr = [&](int column, int row) { return pc::cellAttr(shot[static_cast<std::size_t>((row - 1) * 80 + column - 1)]); };
+  EXPECT_EQ(cellsText(shot, 15, 9, 41), "┌" + [] { std::string s; for (int i = 0; i < 39; ++i) s += "─"; return s; }() + "┐");
+  EXPECT_EQ(cellsText(shot, 15, 19, 1), "└");
+  EXPECT_EQ(cellsText(shot, 55, 19, 1), "┘");
+  EXPECT_EQ(cellsText(shot, 17, 10, 38), "Filme, die für      Jahre geignet sind");
+  EXPECT_EQ(attr(31, 10), 0x70);
+  for (int column = 32; column <= 35; ++column) EXPECT_EQ(attr(column, 10), 0x1F) << column;
+  EXPECT_EQ(attr(36, 10), 0x70);
+  EXPECT_EQ(cellsText(shot, 18, 11, 14), "Suchoptionen: ");
+  EXPECT_EQ(cellsText(shot, 22, 12, 19), "[ ] Eingabe manuell");
+  EXPECT_EQ(cellsText(shot, 22, 15, 19), "[X] Anfang bis Ende");
+  EXPECT_EQ(cellsText(shot, 22, 17, 20), "[ ] Nur ganze Wörter");
+  const std::string status = " Alterseignung │  Format: <Jahre / >Jahre / = Jahre  ESC Abbruch Return Suchen";
+  EXPECT_EQ(cellsText(shot, 1, 25, 80), status + "  ");
+  EXPECT_EQ(attr(27, 25), 0x74);  // "<Jahre" in red
+  // Esc restores what the dialog covered.
+  EXPECT_EQ(b.row(25), " Lesen 1/1 ║  F1 Hilfe  F3 Ändern  F6 Block  F7 Anhängen");
+}
+
+TEST_F(SearchTest, TheManualRangeAsksForTheStartAndTheEnd) {
+  Browser& b = openWith(store::kGenre, std::vector<std::string>(40, "Krimi"), "krimi <Enter> 3 <Enter> <Esc>");
+  searcher().options.searchArea = 0;
+  browse::searchRecords(searcher().ctx, browse::search_field::kGenre);
+  // A screen per key: "krimi", Return, then the start box at "3" and the end box at Esc.
+  ASSERT_EQ(b.shots.size(), 9u);
+  EXPECT_TRUE(cellsContain(b.shots[6], "Suche starten bei Satznummer: "));
+  EXPECT_TRUE(cellsContain(b.shots[6], "Bereich : 1 - 40"));
+  EXPECT_TRUE(cellsContain(b.shots[6], " Bitte Zahl eingeben "));
+  EXPECT_TRUE(cellsContain(b.shots[8], "Suche beenden bei Satznummer: "));
+  EXPECT_FALSE(b.found.held);
+}
+
+}  // namespace
+}  // namespace browse_test

@@ -174,3 +174,108 @@ TEST(SortE2E, TheSortierenMenuIsOffInFoundMode) {
 }
 
 }  // namespace
+
+namespace {
+
+using e2e::kLaunchArgument;
+using e2e::Sandbox;
+
+// A search through the menu over a small catalogue: the titles it shows in found mode (rows 4
+// on) and the search text its status line names.
+struct SearchCase {
+  const char* name;
+  std::string films;  // film table, one "Titel: ..." block per film
+  std::string keys;   // after the data set is loaded
+  std::vector<std::string> shown;
+  std::string searched;  // "" when nothing may be found
+};
+
+std::string films(const std::string& key, const std::vector<std::string>& values) {
+  std::string table;
+  for (std::size_t i = 0; i < values.size(); ++i)
+    table += "Titel: F" + std::to_string(i + 1) + "\n" + key + ": \"" + values[i] + "\"\n\n";
+  return table;
+}
+
+class SearchCases : public ::testing::TestWithParam<SearchCase> {};
+
+TEST_P(SearchCases, ShowTheFilmsTheEdgeCasesName) {
+  const SearchCase& c = GetParam();
+  Sandbox box;
+  box.installRuntimeFiles();
+  makeFilms(box, c.films);
+  const auto r = box.run("spulwerk", {kLaunchArgument}, kToTable + c.keys + " <snap s>");
+  const auto& s = r.snap("s");
+  if (c.searched.empty()) {
+    EXPECT_TRUE(s.rowContains(25, " Lesen 1/")) << s.dump();
+    return;
+  }
+  for (std::size_t k = 0; k < c.shown.size(); ++k)
+    EXPECT_EQ(SCREEN_AT(s, 1, static_cast<int>(k) + 4, c.shown[k] + " "), c.shown[k] + " ") << k << "\n" << s.dump();
+  EXPECT_EQ(s.row(static_cast<int>(c.shown.size()) + 4), std::string(80, ' '));
+  EXPECT_TRUE(s.rowContains(25, "Gesucht: \"" + c.searched + "\"")) << s.row(25);
+}
+
+const std::string kDogs = films("Genre", {"HUND", "Hund", "Hundert", "Der Hund.", "Hundert Hunde Hund", "Katze"});
+const std::string kWholeWords = "<Tab> <Tab> <Tab> <Tab> <Tab> <Tab> <Space>";
+
+INSTANTIATE_TEST_SUITE_P(
+    EdgeCases, SearchCases,
+    ::testing::Values(
+        SearchCase{"Hund", kDogs, "<Alt-S> g hund <Enter> <Enter>", {"F1", "F2", "F3", "F4", "F5"}, "HUND"},
+        SearchCase{"HundAsAWord", kDogs, "<Alt-S> g hund " + kWholeWords + " <Enter> <Enter>", {"F1", "F2", "F4"}, "HUND"},
+        SearchCase{"Aerger", films("Genre", {"ÄRGER", "Ärger", "Arger"}), "<Alt-S> g ärger <Enter> <Enter>", {"F1", "F2"}, "ÄRGER"},
+        SearchCase{"ActorNotRole", films("Darsteller", {"Bogart..Rick", "Rick Astley"}), "<Alt-S> d rick <Enter> <Enter>", {"F2"}, "RICK"},
+        SearchCase{"ShorterThan90", films("Länge", {"89", "", "90", "120"}), "<Alt-S> ä \"<90\" <Enter> <Enter>", {"F1", "F2"}, "<90"},
+        SearchCase{"EqualsNinety", films("Länge", {"90", "91"}), "<Alt-S> ä \"= 90\" <Enter> <Enter>", {"F1"}, "=90"},
+        SearchCase{"NoOperator", films("Länge", {"90"}), "<Alt-S> ä 90 <Enter>", {}, ""},
+        SearchCase{"YearAfter1990", films("Land/Jahr", {"USA/1995", "D/1985", "1/1985", "USA", "1985-90"}),
+                   "<Alt-S> j \">1990\" <Enter> <Enter>", {"F1"}, ">1990"},
+        SearchCase{"YearOne", films("Land/Jahr", {"D/1985", "1/1985"}), "<Alt-S> j \"=1\" <Enter> <Enter>", {"F2"}, "=1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SearchE2E, AKeyAtRecordFiftyOfAHundredAndOneAsksWithFortyNinePercent) {
+  Sandbox box;
+  box.installRuntimeFiles();
+  makeFilms(box, films("Genre", std::vector<std::string>(101, "Krimi")));
+  const auto r = box.run("spulwerk", {kLaunchArgument},
+                         kToTable + "<Alt-S> g krimi <Enter> <poll 50> x <snap asked> j <snap count> <Enter> <snap found>");
+  EXPECT_TRUE(r.snap("asked").rowContains(13, "Suchen zu 49% beendet - Abbrechen?  [J/N]")) << r.snap("asked").dump();
+  EXPECT_TRUE(r.snap("count").rowContains(13, " Es wurden 49 Sätze gefunden")) << r.snap("count").dump();
+  EXPECT_TRUE(r.snap("found").rowContains(25, " Gefunden: 1/49 "));
+}
+
+TEST(SearchE2E, CassettesSevenTwelveAndA1) {
+  Sandbox box;
+  box.installRuntimeFiles();
+  makeFilms(box, film("Sieben", "", "7", "200") + film("ZwoelfA", "", "12", "120") + film("ZwoelfB", "", "0012", "45") +
+                     film("Anton", "", "A1", "30"));
+  const auto r = box.run("spulwerk", {kLaunchArgument},
+                         kToTable + "<Alt-S> a <Enter> <snap all> <Alt-S> z \"<60\" <Enter> <Enter> <snap less>");
+  const auto& all = r.snap("all");
+  EXPECT_EQ(SCREEN_AT(all, 1, 4, "Sieben"), "Sieben") << all.dump();
+  EXPECT_EQ(SCREEN_AT(all, 1, 5, "ZwoelfB"), "ZwoelfB");
+  EXPECT_EQ(SCREEN_AT(all, 1, 6, "Anton"), "Anton");
+  EXPECT_TRUE(all.rowContains(25, " Gefunden: 1/3  \"Letzte Filme auf Cassette\""));
+  const auto& less = r.snap("less");
+  EXPECT_EQ(SCREEN_AT(less, 1, 4, "ZwoelfB"), "ZwoelfB") << less.dump();
+  EXPECT_EQ(SCREEN_AT(less, 1, 5, "Anton"), "Anton");
+  EXPECT_TRUE(less.rowContains(25, " Gefunden: 1/2    Gesucht: \"<60\""));
+}
+
+TEST(SortE2E, ByCassetteAndByYear) {
+  Sandbox box;
+  box.installRuntimeFiles();
+  makeFilms(box, "Titel: a\nKassette: 12\nFrei: 10\nLand/Jahr: USA 1995\n\n"
+                 "Titel: b\nKassette: A1\nFrei: 5\nLand/Jahr: USA\n\n"
+                 "Titel: c\nKassette: 7\nFrei: 99\nLand/Jahr: D/1985\n\n"
+                 "Titel: d\nKassette: 0012\nFrei: 30\nLand/Jahr: GB 1950\n\n");
+  auto r = box.run("spulwerk", {kLaunchArgument}, kToTable + "<Alt-O> c <Enter>");
+  EXPECT_EQ(fixtures::wordsOf(box.readFile("FILME.STR")), (std::vector<std::uint16_t>{4, 3, 4, 1, 2}));
+  r = box.run("spulwerk", {kLaunchArgument}, kToTable + "<Alt-O> c <Tab> <Space> <Enter>");
+  EXPECT_EQ(fixtures::wordsOf(box.readFile("FILME.STR")), (std::vector<std::uint16_t>{4, 2, 4, 1, 3}));
+  r = box.run("spulwerk", {kLaunchArgument}, kToTable + "<Alt-O> j <Enter>");
+  EXPECT_EQ(fixtures::wordsOf(box.readFile("FILME.STR")), (std::vector<std::uint16_t>{4, 2, 4, 3, 1}));
+}
+
+}  // namespace
