@@ -1,6 +1,7 @@
 #include "pc/dos.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -203,6 +204,16 @@ int DosFile::close() {
 }
 
 // --- Dos -----------------------------------------------------------------------------------
+
+Dos::Dos(FaultPlan& faults) : faults_(faults) {
+  struct sigaction current {};
+  if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
+  }
+}
 
 int Dos::open(const Text& name, OpenMode mode, DosFile& out) {
   if (const int fault = faults_.check(FileOp::Open, dosBaseName(name))) return fault;

@@ -22,9 +22,9 @@
 //
 // Attributes: read-only when this process may not write the file (for the superuser: when
 // it has no write permission at all); such a file cannot be opened for writing, created
-// over, deleted or replaced by a rename (kAccessDenied), but it can be renamed. Hidden for
-// names that begin with a dot; directory for directories. No entry is a system file or a
-// volume label, and the archive bit is never set. Directories, FIFOs and devices are no
+// over, deleted or replaced by a rename (kAccessDenied), but it can be renamed. Directory for
+// directories. No entry is hidden (a name that begins with a dot is no DOS name and is not
+// listed), a system file or a volume label, and the archive bit is never set. Directories, FIFOs and devices are no
 // files: opening or creating one gives kAccessDenied.
 //
 // The file layer loops on short writes and EINTR, checks close(), maps errno to DOS numbers,
@@ -118,7 +118,10 @@ class DosFile {
 
 class Dos {
  public:
-  explicit Dos(FaultPlan& faults) : faults_(faults) {}
+  // A write beyond the process's file size limit (RLIMIT_FSIZE) is a write error like a full
+  // disk: the constructor sets SIGXFSZ to be ignored (unless someone installed a handler), so
+  // the kernel reports EFBIG instead of ending the program in the middle of a record.
+  explicit Dos(FaultPlan& faults);
 
   int open(const Text& name, OpenMode mode, DosFile& out);
   int create(const Text& name, DosFile& out);  // creates or truncates, opened read/write
@@ -134,10 +137,11 @@ class Dos {
   // Lists matching entries in the order the directory returns them. mask is a DOS wild card
   // ("*.DAT", "SPULWERK.HLP", "DATEN\\*.*"), matched case-insensitively. attributes is the
   // DOS search mask: normal files always match, read-only ones too (DOS ignores that bit of
-  // the mask); hidden and directory entries only when their bits are in the mask (a hidden
-  // directory needs both). Only entries whose names fit 8.3-sized name fields (at most 12
-  // characters, all in CP437) are listed, since no other could be opened; devices, FIFOs and
-  // links that lead nowhere are left out. In a subdirectory, "." and ".." come first when
+  // the mask); directories only when the directory bit is in the mask. Only entries with
+  // valid 8.3 names in CP437 are listed, as DOS's find-first returns no others (the rules of
+  // dosname::acceptableNewName, at most 8 characters and 3 behind the dot): "AB.C.DAT",
+  // "A B.DAT", "[1].DAT" or ".profile" are not; devices, FIFOs and links that lead nowhere
+  // are left out too. In a subdirectory, "." and ".." come first when
   // the mask asks for directories and matches them ("*.*" does). Time stamps are the local
   // time of the last change in DOS's two-second steps, dates before 1980 shown as
   // 1980-01-01. Returns kOk with at least one entry, or kNoMoreFiles / kPathNotFound.

@@ -95,12 +95,6 @@ class SimulatedBackend final : public PrinterBackend {
   PrinterState state_ = PrinterState::On;
 };
 
-std::int64_t monotonicMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return std::int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
 class DeviceBackend final : public PrinterBackend {
  public:
   explicit DeviceBackend(std::string path) : path_(std::move(path)) { open(); }
@@ -155,6 +149,12 @@ class DeviceBackend final : public PrinterBackend {
 };
 
 }  // namespace
+
+std::int64_t monotonicMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return std::int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
 
 std::unique_ptr<PrinterBackend> makePrinterBackend(std::string_view spec, std::string& note) {
   const std::size_t colon = spec.find(':');

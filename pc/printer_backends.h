@@ -65,6 +65,9 @@ class PrinterBackend {
 // character device).
 std::unique_ptr<PrinterBackend> makePrinterBackend(std::string_view spec, std::string& note);
 
+// Real time in milliseconds, for the backends that wait for a real device or command.
+std::int64_t monotonicMs();
+
 // The BIOS status byte for a printer port status register as LPGETSTATUS reports it.
 constexpr std::uint8_t biosStatusFromPortRegister(int portStatus) {
   return static_cast<std::uint8_t>((portStatus & 0xF8) ^ 0x48);

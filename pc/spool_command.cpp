@@ -72,12 +72,6 @@ bool splitCommandWords(std::string_view command, std::vector<std::string>& words
 
 namespace {
 
-std::int64_t monotonicMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return std::int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
 // A spooler has time to take a job at its end, even with a short printer time-out.
 constexpr int kJobEndWaitMs = 60000;
 

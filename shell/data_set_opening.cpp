@@ -15,6 +15,7 @@
 #include "shell/startup.h"
 #include "store/control_file.h"
 #include "store/data_set_files.h"
+#include "store/data_set_replacement.h"
 #include "tui/boxes.h"
 #include "tui/fieldeditor.h"
 #include "tui/help_pages.h"
@@ -97,6 +98,26 @@ void refuseUnreadableControlFile(App& app) {
                 tui::help::kDataSetNotOpened);
 }
 
+// A data file that ends in a partial record: cut away when a crash while appending left it
+// (the message says so), refused as damaged otherwise. False when the data set is not opened.
+bool wholeRecordsOnly(App& app) {
+  auto& ds = app.dataSet;
+  std::uint64_t size = 0;
+  if (const int error = ds.dataFile.file().size(size)) app.machine.runError(error);
+  if (size % store::kRecordSize == 0) return true;
+  if (!store::partialRecordLeftByCrash(app.machine.dos, ds.files, size)) {
+    ds.closeFiles();
+    tui::showMessage(app.screen, " Achtung "_cp, " Datei besitzt falsches Format "_cp, Black,
+                     LightGrey, White, 2, tui::help::kWrongFormat);
+    return false;
+  }
+  store::cutPartialLastRecord(ds);
+  tui::showMessage(app.screen, " Achtung "_cp,
+                   "Unvollständiger letzter Satz (Abbruch beim Speichern) entfernt"_cp, Red,
+                   LightGrey, Black, 2, tui::help::kPartialRecordCut);
+  return true;
+}
+
 // Steps of openDataSet after the prologue: true when the data set is open and shown.
 bool openDataSetFiles(App& app) {
   auto& ds = app.dataSet;
@@ -108,8 +129,13 @@ bool openDataSetFiles(App& app) {
     refuseInUse(app);
     return false;
   }
-  // Only with the data file held: another program's change in flight is no leftover.
-  if (dataOpen) store::removeStrayTemporaries(ds);
+  // Only with the data file held: another program's change in flight is no leftover. A
+  // defragmentation or copy cut short is finished or undone first.
+  if (dataOpen) {
+    store::finishInterruptedReplacement(app.machine.dos, ds.files);
+    store::removeStrayTemporaries(ds);
+  }
+  if (dataOpen && !wholeRecordsOnly(app)) return false;
   if (dataOpen) {
     n = ds.dataRecordCount();
     if (n == 1) {
@@ -249,14 +275,17 @@ bool selectDataSetFile(App& app, store::DataSetNames& names, std::uint32_t& entr
       tui::selectFileToLoad(app.auxScreen, "*.DAT"_cp, 0x3F, tui::help::kLoadDataSet);
   std::uint32_t size = 0;
   if (chosen.empty() || !tui::findFileSize(app.machine.dos, chosen, size)) return false;
-  if (size == 0 || size % store::kRecordSize != 0) {
+  store::DataSetNames found;
+  const store::NamesResult resolved = store::resolveDataSetNames(app.machine.dos, chosen, found);
+  if (resolved == store::NamesResult::DataFileMissing) return false;
+  // A partial record behind the whole ones that no control file entry names is what a crash
+  // while appending leaves; opening cuts it away.
+  if (size == 0 || (size % store::kRecordSize != 0 &&
+                    !store::partialRecordLeftByCrash(app.machine.dos, found, size))) {
     tui::showMessage(app.screen, " Achtung "_cp, " Datei besitzt falsches Format "_cp, Black,
                      LightGrey, White, 2, tui::help::kWrongFormat);
     return false;
   }
-  store::DataSetNames found;
-  const store::NamesResult resolved = store::resolveDataSetNames(app.machine.dos, chosen, found);
-  if (resolved == store::NamesResult::DataFileMissing) return false;
   if (resolved == store::NamesResult::Ambiguous) {
     refuseDataSet(app, " Kontroll-Datei nicht eindeutig - Datensatz nicht geöffnet "_cp,
                   tui::help::kDataSetNotOpened);

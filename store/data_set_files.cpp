@@ -80,6 +80,37 @@ ControlFileState inspectControlFile(pc::Dos& dos, const DataSetNames& names) {
   return readError == pc::dos::kOk ? ControlFileState::Readable : ControlFileState::Unreadable;
 }
 
+bool partialRecordLeftByCrash(pc::Dos& dos, const DataSetNames& names,
+                              std::uint64_t dataFileSize) {
+  const std::uint64_t wholeRecords = dataFileSize / kRecordSize;
+  if (dataFileSize % kRecordSize == 0 || wholeRecords < 2) return false;
+  pc::DosFile file;
+  if (dos.open(names.controlFile, pc::OpenMode::ReadOnly, file) != pc::dos::kOk) return false;
+  std::vector<std::uint8_t> bytes(2u * (kMaxEntries + 1u) + 1u);
+  std::size_t got = 0;
+  const int error = file.read(bytes.data(), bytes.size(), got);
+  file.close();
+  const std::size_t entries = got / 2 >= 1 ? got / 2 - 1 : 0;
+  if (error != pc::dos::kOk || entries < 1 || entries > kMaxEntries) return false;
+  for (std::size_t i = 1; i <= entries; ++i) {
+    const std::uint16_t p = static_cast<std::uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    if (p < 1 || p >= wholeRecords) return false;
+  }
+  return true;
+}
+
+bool cutPartialLastRecord(DataSet& dataSet) {
+  pc::Machine& machine = dataSet.machine();
+  std::uint64_t bytes = 0;
+  if (const int error = dataSet.dataFile.file().size(bytes)) machine.runError(error);
+  if (bytes % kRecordSize == 0) return false;
+  if (const int error = dataSet.dataFile.file().seek(bytes - bytes % kRecordSize))
+    machine.runError(error);
+  if (const int error = dataSet.dataFile.file().truncate()) machine.runError(error);
+  if (const int error = dataSet.dataFile.file().commit()) machine.runError(error);
+  return true;
+}
+
 bool dataSetInUse(pc::Dos& dos, const DataSetNames& names) {
   pc::DosFile file;
   if (dos.open(names.dataFile, pc::OpenMode::ReadOnly, file) != pc::dos::kOk) return false;

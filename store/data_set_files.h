@@ -44,6 +44,17 @@ enum class ControlFileState { Readable, Missing, Unreadable };
 // a control file must never be rebuilt, since a rebuild loses the order and the deletions.
 ControlFileState inspectControlFile(pc::Dos& dos, const DataSetNames& names);
 
+// Whether a data file of dataFileSize bytes, not a whole number of records, is what a crash
+// in the middle of appending leaves behind: a readable control file with at least one entry,
+// every entry naming a film among the whole records (1 .. whole - 1). The partial record at
+// the end was never named, so it held no film the user was told is stored. Any other file
+// of the wrong size is damaged and stays refused.
+bool partialRecordLeftByCrash(pc::Dos& dos, const DataSetNames& names,
+                              std::uint64_t dataFileSize);
+// Cuts the open data file back to its whole records (synced); true when there was a partial
+// record to cut. I/O errors end the program (run-time error).
+bool cutPartialLastRecord(DataSet& dataSet);
+
 // Whether another program holds the data set (its data file is locked elsewhere). Opens the
 // data file for a moment; false also when it does not exist.
 bool dataSetInUse(pc::Dos& dos, const DataSetNames& names);

@@ -103,6 +103,8 @@ inline constexpr std::uint8_t kDeleteDataSet = 76;       // Datei/Löschen: ques
 inline constexpr std::uint8_t kDataSetNotOpened = 77;
 inline constexpr std::uint8_t kLoadConfiguration = 78;   // Einstellungen/Benutzer-Konfiguration laden
 inline constexpr std::uint8_t kSaveConfiguration = 79;   // Einstellungen/Benutzer-Konfiguration speichern
+// Opening: the partial record that an interrupted append left at the end of NAME.DAT was cut
+inline constexpr std::uint8_t kPartialRecordCut = 80;
 
 inline constexpr std::array kAllPages = {
     kPrintFileDialog,     kCacheGivenUp,        kOnlyRecordLeft,       kPrintFileExists,
@@ -122,7 +124,7 @@ inline constexpr std::array kAllPages = {
     kFoundTable,          kLoadDataSet,         kFileName,             kDriverWrongFormat,
     kDriverUnreadable,    kPrinterError,        kPrinterPaperOut,      kPrinterOffline,
     kPrinterSwitchedOff,  kWelcome,             kDataSetReadOnly,      kDeleteDataSet,
-    kDataSetNotOpened,    kLoadConfiguration,   kSaveConfiguration,
+    kDataSetNotOpened,    kLoadConfiguration,   kSaveConfiguration,    kPartialRecordCut,
 };
 
 }  // namespace tui::help

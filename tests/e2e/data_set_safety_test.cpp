@@ -2,6 +2,7 @@
 // there, mix up data sets whose names differ only in case, or leave a data set half deleted.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <string>
@@ -165,6 +166,18 @@ TEST(DataSetNames, DeletingOneSpellingLeavesTheOtherDataSetAlone) {
   EXPECT_EQ(set.box.readFile("FILME.STR"), keepControl);
 }
 
+TEST(FileDialog, ListsOnlyNamesDosCouldHold) {
+  Sandbox box;
+  box.installRuntimeFiles();
+  box.writeFile("FILME.DAT", fixtures::dataFile(1));
+  for (const char* name : {"AB.C.DAT", "A B.DAT", "[X].DAT", ".VERSTECK.DAT"})
+    box.writeFile(name, fixtures::dataFile(1));
+  const auto r = box.run("spulwerk", {kLaunchArgument}, kToDesk + "<Alt-D> l <snap list> <Esc>");
+  const auto& s = r.snap("list");
+  EXPECT_EQ(SCREEN_AT(s, 15, 5, "FILME.DAT "), "FILME.DAT ") << s.dump();
+  EXPECT_EQ(SCREEN_AT(s, 15, 6, "          "), "          ") << s.dump();
+}
+
 TEST(DataSetDeletion, AFailedDeletionOfTheDataFileKeepsTheControlFile) {
   Sandbox box;
   box.installRuntimeFiles();
@@ -209,6 +222,73 @@ TEST(NewDataSet, TheNameTestLeavesNothingBehindEvenWhenKilled) {
   EXPECT_NE(r.snap("form").find("1.Datensatz eingeben").first, 0) << r.snap("form").dump();
   EXPECT_FALSE(box.exists("NEU.$DA"));
   EXPECT_EQ(box.readFile("NEU.DAT").size(), 1934u);
+}
+
+TEST(PartialRecord, WhatACrashWhileAppendingLeftIsCutAwayAndAnythingElseRefused) {
+  struct Case {
+    const char* what;
+    bool control;
+    std::vector<std::uint16_t> words;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"unnamed partial record", true, {3, 3, 1, 2}, true},
+      {"no control file", false, {}, false},
+      {"control file naming the partial record", true, {4, 1, 2, 3, 4}, false},
+  };
+  for (const auto& c : cases) {
+    Sandbox box;
+    box.installRuntimeFiles();
+    const std::string data = fixtures::dataFile(3) + fixtures::film("Halb").substr(0, 500);
+    box.writeFile("FILME.DAT", data);
+    if (c.control) box.writeFile("FILME.STR", words(c.words));
+    // A data set that opens shows the opening's help page before the message; a refused one
+    // gets its message straight from the file dialog's check.
+    const std::string keys = kToDesk + "<Alt-D> l <Enter> " + (c.opens ? "<Esc> " : "") +
+                             "<snap message> x <snap after>";
+    const auto r = box.run("spulwerk", {kLaunchArgument}, keys);
+    const auto& m = r.snap("message");
+    if (c.opens) {
+      EXPECT_NE(m.find("Unvollständiger letzter Satz (Abbruch beim Speichern) entfernt").first, 0)
+          << c.what << "\n" << m.dump();
+      const auto& t = r.snap("after");
+      EXPECT_EQ(SCREEN_AT(t, 1, 4, "Film 3"), "Film 3") << c.what << "\n" << t.dump();
+      EXPECT_NE(t.row(25).find(" Lesen 1/3 "), std::string::npos) << c.what;
+      EXPECT_EQ(box.readFile("FILME.DAT"), fixtures::dataFile(3)) << c.what;
+      EXPECT_EQ(box.readFile("FILME.STR"), words(c.words)) << c.what;
+    } else {
+      EXPECT_TRUE(m.rowContains(13, " Datei besitzt falsches Format ")) << c.what << "\n"
+                                                                         << m.dump();
+      EXPECT_EQ(box.readFile("FILME.DAT"), data) << c.what;
+      EXPECT_EQ(box.exists("FILME.STR"), c.control) << c.what;
+      EXPECT_EQ(SCREEN_AT(r.snap("after"), 1, 25, " Kein Datensatz aktiv"), " Kein Datensatz aktiv")
+          << c.what;
+    }
+  }
+}
+
+// A write beyond the file size limit is a write error like a full disk: the program reports
+// it and ends, and the data set opens again with every film it had.
+TEST(PartialRecord, TheFileSizeLimitIsAWriteErrorNotTheEndOfTheProgram) {
+  Sandbox box;
+  box.installRuntimeFiles();
+  const std::string data = fixtures::dataFile(60);
+  box.writeFile("FILME.DAT", data);
+  std::vector<std::uint16_t> control{60};
+  for (std::uint16_t i = 1; i <= 60; ++i) control.push_back(i);
+  box.writeFile("FILME.STR", words(control));
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  // Room for 100 bytes of the new film; the screen log stays far below the limit.
+  rlimit limit = before;
+  limit.rlim_cur = data.size() + 100;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+  const auto r = box.run("spulwerk", {kLaunchArgument},
+                         kToDesk + "<Alt-D> l <Enter> <Esc> <F7> Neu <Esc> j");
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &before), 0);
+  EXPECT_EQ(r.exitCode, 101);
+  EXPECT_EQ(box.readFile("FILME.DAT"), data);
+  EXPECT_EQ(box.readFile("FILME.STR"), words(control));
 }
 
 }  // namespace

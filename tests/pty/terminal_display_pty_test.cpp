@@ -456,17 +456,20 @@ TEST(TerminalDisplayOnPty, HiddenCursorEndsBelowTheScreen) {
 
 TEST(TerminalDisplayOnPty, SignalsAndCrashesHandTheTerminalBack) {
   struct Case {
-    const char* what;
+    std::string what;
     std::function<void(ProbeSession&)> act;
     int exitCode;  // 0: any abnormal end
   };
-  const Case cases[] = {
-      {"SIGTERM", [](ProbeSession& p) { ::kill(p.probe(), SIGTERM); }, 128 + SIGTERM},
+  std::vector<Case> cases = {
       {"Ctrl+C", [](ProbeSession& p) { p.send("\x03"); }, 128 + SIGINT},
       {"Ctrl+\\", [](ProbeSession& p) { p.send("\x1c"); }, 128 + SIGQUIT},
       {"abort", [](ProbeSession& p) { p.send("a"); }, 0},
       {"segmentation fault", [](ProbeSession& p) { p.send("s"); }, 0},
   };
+  // Every other signal whose default action ends the process: its own course after the restore.
+  for (int sig : {SIGTERM, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGTRAP, SIGSYS, SIGVTALRM,
+                  SIGPROF, SIGRTMIN + 3, SIGRTMAX})
+    cases.push_back({strsignal(sig), [sig](ProbeSession& p) { ::kill(p.probe(), sig); }, 128 + sig});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ProbeSession p(Options{});
@@ -478,25 +481,6 @@ TEST(TerminalDisplayOnPty, SignalsAndCrashesHandTheTerminalBack) {
       EXPECT_EQ(code, c.exitCode);
     else
       EXPECT_NE(code, 0);
-    EXPECT_TRUE(p.restored());
-    const std::size_t can = p.output().rfind("\x18");
-    ASSERT_NE(can, std::string::npos);
-    EXPECT_TRUE(contains(p.output().substr(can), "\x1b[>4m"));
-    EXPECT_TRUE(contains(p.output().substr(can), "\x1b[?25h"));
-  }
-}
-
-// Every other signal whose default action ends the process.
-TEST(TerminalDisplayOnPty, EveryEndingSignalHandsTheTerminalBack) {
-  const int signals[] = {SIGPIPE, SIGUSR1,   SIGUSR2, SIGALRM,     SIGXCPU, SIGTRAP,
-                         SIGSYS,  SIGVTALRM, SIGPROF, SIGRTMIN + 3, SIGRTMAX};
-  for (int sig : signals) {
-    SCOPED_TRACE(strsignal(sig));
-    ProbeSession p(Options{});
-    ASSERT_TRUE(p.waitForText(0, 0, "PROBE READY"));
-    ASSERT_TRUE(p.waitFor([&] { return contains(p.output(), "\x1b[>4;1m"); }, "modes set"));
-    ::kill(p.probe(), sig);
-    EXPECT_EQ(p.finish(), 128 + sig) << "the signal's own course after the restore";
     EXPECT_TRUE(p.restored());
     const std::size_t can = p.output().rfind("\x18");
     ASSERT_NE(can, std::string::npos);

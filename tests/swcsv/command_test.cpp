@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "pc/file_lock.h"
 #include "tests/e2e/fixtures.h"
 #include "tests/support/e2e.h"
 
@@ -151,11 +152,38 @@ TEST(SwcsvCheck, TwoControlFilesThatDifferOnlyInCaseAreRefused) {
   box.writeFile("filme.str", words({1, 2}));
   const auto r = box.run("swcsv", {"export", "Filme.DAT"}, "");
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_NE(r.stderrText.find("mehrere Kontrolldateien"), std::string::npos) << r.stderrText;
+  EXPECT_NE(r.stderrText.find("sind nicht eindeutig"), std::string::npos) << r.stderrText;
   box.writeFile("Filme.STR", words({1, 2}));  // now one is spelt like the data file
   const auto ok = box.run("swcsv", {"export", "Filme.DAT"}, "");
   EXPECT_EQ(ok.exitCode, 0) << ok.stderrText;
   EXPECT_EQ(std::count(ok.stdoutText.begin(), ok.stdoutText.end(), '\n'), 2);  // header, film 2
+}
+
+TEST(SwcsvCommand, ADataSetThatAnotherProgramHoldsIsLeftAlone) {
+  Sandbox box;
+  box.writeFile("FILME.DAT", fixtures::dataFile(2));
+  box.writeFile("FILME.STR", words({2, 1, 2}));
+  box.writeFile("t.csv", "Titel\nNeu\n");
+  {
+    pc::HostFileLock heldBySpulwerk;
+    ASSERT_EQ(heldBySpulwerk.acquire(box.path("FILME.DAT")), pc::LockResult::Locked);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"check", "FILME.DAT"}, {"export", "FILME.DAT"},
+          {"import", "--force", "t.csv", "FILME"}}) {
+      const auto r = box.run("swcsv", args, "");
+      EXPECT_EQ(r.exitCode, 1) << args[0];
+      EXPECT_EQ(r.stdoutText, "") << args[0];
+      EXPECT_NE(r.stderrText.find("wird gerade von einem anderen Programm benutzt"),
+                std::string::npos)
+          << r.stderrText;
+    }
+    EXPECT_EQ(box.readFile("FILME.DAT"), fixtures::dataFile(2));
+    EXPECT_EQ(box.readFile("FILME.STR"), words({2, 1, 2}));
+  }
+  // Once the other program has ended, the data set is free again; an absolute path is fine.
+  EXPECT_EQ(box.run("swcsv", {"check", box.path("FILME.DAT")}, "").exitCode, 0);
+  EXPECT_EQ(box.run("swcsv", {"import", "--force", "t.csv", box.path("FILME")}, "").exitCode, 0);
+  EXPECT_EQ(box.readFile("FILME.STR"), words({1, 1}));
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ void printUsage() {
       "\n"
       "  --dir VERZEICHNIS   in diesem Verzeichnis arbeiten\n"
       "  --help              diese Hilfe\n"
+      "  --version           die Version\n"
       "\n"
       "Umgebung: SPULWERK_SHARE (Verzeichnis der mitgelieferten Dateien) und die\n"
       "Maschinen-Einstellungen PC_* (siehe README).");
@@ -75,6 +76,10 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       printUsage();
+      return 0;
+    }
+    if (arg == "--version") {
+      std::puts("sw (Spulwerk) " SPULWERK_VERSION);
       return 0;
     }
     if (arg == "--dir" && i + 1 < argc) {

@@ -2,8 +2,11 @@
 
 #include <filesystem>
 
+#include "pc/dos.h"
 #include "pc/dos_names.h"
+#include "pc/dos_resolve.h"
 #include "store/data_set.h"
+#include "store/data_set_names.h"
 #include "tools/hostfiles/host_files.h"
 
 namespace swcsv {
@@ -15,20 +18,6 @@ namespace fs = std::filesystem;
 bool endsWithFolded(const std::string& name, std::string_view suffix) {
   if (name.size() < suffix.size()) return false;
   return pc::dosname::equalFolded(name.substr(name.size() - suffix.size()), suffix);
-}
-
-// Entries of dir whose DOS name is name, compared as DOS compares names.
-std::vector<std::string> spellingsOf(const fs::path& dir, const std::string& name) {
-  std::vector<std::string> found;
-  const auto wanted = pc::dosname::fromHost(name);
-  if (!wanted) return found;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(dir, ec)) {
-    const std::string host = entry.path().filename().string();
-    const auto dos = pc::dosname::fromHost(host);
-    if (dos && pc::dosname::equalFolded(*dos, *wanted)) found.push_back(host);
-  }
-  return found;
 }
 
 bool readWords(const std::string& path, DataSetImage& image, std::string& error) {
@@ -46,22 +35,35 @@ bool readWords(const std::string& path, DataSetImage& image, std::string& error)
 bool readDataSet(const std::string& dataFile, DataSetImage& image, std::string& error) {
   fs::path given(dataFile);
   std::error_code ec;
-  if (!fs::exists(given, ec) && !endsWithFolded(given.filename().string(), ".DAT")) {
-    given += ".DAT";
-    const fs::path dir = given.has_parent_path() ? given.parent_path() : fs::path(".");
-    const auto found = spellingsOf(dir, given.filename().string());
-    if (found.size() == 1) given = dir / found.front();
-  }
-  if (!fs::is_regular_file(given, ec)) {
-    error = "Die Datendatei " + given.string() + " gibt es nicht.";
+  if (!fs::exists(given, ec) && !endsWithFolded(given.filename().string(), ".DAT")) given += ".DAT";
+  const auto dosName = pc::dosname::fromHost(given.string());
+  if (!dosName) {
+    error = "Der Name " + given.string() + " läßt sich in Codepage 437 nicht schreiben.";
     return false;
   }
-  const std::string file = given.filename().string();
-  if (!endsWithFolded(file, ".DAT")) {
+  if (!endsWithFolded(given.filename().string(), ".DAT")) {
     error = given.string() + " ist keine Datendatei (NAME.DAT).";
     return false;
   }
-  image.dataPath = given.string();
+  pc::FaultPlan noFaults;
+  pc::Dos dos(noFaults);
+  store::DataSetNames names;
+  switch (store::resolveDataSetNames(dos, *dosName, names)) {
+    case store::NamesResult::Resolved: break;
+    case store::NamesResult::DataFileMissing:
+      error = "Die Datendatei " + given.string() + " gibt es nicht.";
+      return false;
+    case store::NamesResult::Ambiguous:
+      error = "Die Dateien des Datensatzes " + given.string() + " sind nicht eindeutig: es gibt "
+              "mehrere, die sich nur in der Schreibung unterscheiden.";
+      return false;
+  }
+  image.dataPath = pc::resolveDosName(names.dataFile).path();
+  if (image.lock.acquire(image.dataPath) == pc::LockResult::InUse) {
+    error = "Der Datensatz " + image.dataPath +
+            " wird gerade von einem anderen Programm benutzt.";
+    return false;
+  }
   std::string bytes;
   if (!hostfiles::readFile(image.dataPath, bytes, error)) {
     error = "Die Datendatei läßt sich nicht lesen: " + error;
@@ -74,39 +76,16 @@ bool readDataSet(const std::string& dataFile, DataSetImage& image, std::string& 
                 r.bytes.begin());
     image.records.push_back(r);
   }
-
-  const fs::path dir = given.has_parent_path() ? given.parent_path() : fs::path(".");
-  const std::string base = file.substr(0, file.size() - 4);
-  const std::string ext = file.substr(file.size() - 3);
-  const std::string controlName = base + "." + (ext == "dat" ? "str" : "STR");
-  const auto candidates = spellingsOf(dir, controlName);
-  std::vector<std::string> sameBase;
-  for (const std::string& c : candidates)
-    if (c.substr(0, c.size() - 4) == base) sameBase.push_back(c);
-  std::optional<std::string> control;
-  if (sameBase.size() == 1) {
-    control = sameBase.front();
-  } else if (sameBase.size() > 1) {
-    for (const std::string& c : sameBase)
-      if (c == controlName) control = c;
-    if (!control) control = sameBase.front();
-  } else if (candidates.size() == 1) {
-    control = candidates.front();
-  } else if (candidates.size() > 1) {
-    error = "Zu " + file +
-            " gibt es mehrere Kontrolldateien, die sich nur in der Schreibung "
-            "unterscheiden (" +
-            candidates[0] + ", " + candidates[1] + ").";
-    return false;
-  }
-  if (control) {
-    image.controlPath = (dir / *control).string();
+  const pc::ResolvedName control = pc::resolveDosName(names.controlFile);
+  if (control.exists) {
+    image.controlPath = control.path();
     if (!readWords(*image.controlPath, image, error)) {
       error = "Die Kontrolldatei läßt sich nicht lesen: " + error;
       return false;
     }
   }
-  for (const std::string& t : spellingsOf(dir, base + ".$ST")) image.strayTemporaries.push_back(t);
+  const pc::ResolvedName temp = pc::resolveDosName(names.controlTemp);
+  if (temp.exists) image.strayTemporaries.push_back(temp.entry);
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/file_lock.h"
 #include "store/film_record.h"
 
 namespace swcsv {
@@ -19,11 +20,13 @@ struct DataSetImage {
   std::vector<std::uint16_t> controlWords;    // header word, then the entries
   bool controlOddByte = false;                // NAME.STR ends in half a word
   std::vector<std::string> strayTemporaries;  // NAME.$ST left by an interrupted change
+  pc::HostFileLock lock;  // held on NAME.DAT while the data set is read, as SPULWERK holds it
 };
 
 // Reads the data set that dataFile names ("FILME.DAT", a path, or the name without ".DAT").
-// The control file is the one spelt like the data file's name, else the only one that differs
-// in case; two candidates of which none is spelt like it are refused. false with a message.
+// Its files are found as SPULWERK finds them (store/data_set_names.h: names that differ only in
+// case are told apart, ambiguous ones refused). A data set that another program holds open is
+// refused. false with a message.
 bool readDataSet(const std::string& dataFile, DataSetImage& image, std::string& error);
 
 // The films opening would show, in order (physical numbers), or a message why SPULWERK would

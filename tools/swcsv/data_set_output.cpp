@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pc/dos_names.h"
+#include "pc/file_lock.h"
 
 namespace swcsv {
 
@@ -138,6 +139,15 @@ bool writeDataSet(const std::string& name, std::string_view dataFile, std::strin
             " gibt es schon; --force ersetzt ihn.";
     return false;
   }
+  // The data set being replaced must not be open in SPULWERK; the lock is held until the new
+  // files are in place.
+  std::vector<pc::HostFileLock> locks(oldData.size());
+  for (std::size_t i = 0; i < oldData.size(); ++i)
+    if (locks[i].acquire(oldData[i].string()) == pc::LockResult::InUse) {
+      error = "Der Datensatz " + oldData[i].string() +
+              " wird gerade von einem anderen Programm benutzt.";
+      return false;
+    }
   if (!writeTemporary(data, dataFile, error)) return false;
   if (!writeTemporary(control, controlFile, error)) {
     fs::remove(temporaryFor(data), ec);
