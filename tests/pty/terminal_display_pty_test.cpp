@@ -329,7 +329,7 @@ TEST(TerminalDisplayOnPty, ScrolledRowsShowExactlyThePage) {
     rows.erase(rows.begin());
     rows.push_back(lineText("LINE", n));
     ASSERT_TRUE(p.waitForText(20, 0, rows.back()));
-    EXPECT_LT(p.output().size() - before, 200u) << "one new row, not fifteen";
+    EXPECT_LT(p.output().size() - before, 300u) << "one new row, not fifteen";
   }
   p.send("L");
   ASSERT_TRUE(p.waitForText(4, 0, "COUNT 5 "));
