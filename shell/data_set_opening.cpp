@@ -15,6 +15,7 @@
 #include "shell/startup.h"
 #include "store/control_file.h"
 #include "store/data_set_files.h"
+#include "store/data_set_replacement.h"
 #include "tui/boxes.h"
 #include "tui/fieldeditor.h"
 #include "tui/help_pages.h"
@@ -128,8 +129,12 @@ bool openDataSetFiles(App& app) {
     refuseInUse(app);
     return false;
   }
-  // Only with the data file held: another program's change in flight is no leftover.
-  if (dataOpen) store::removeStrayTemporaries(ds);
+  // Only with the data file held: another program's change in flight is no leftover. A
+  // defragmentation or copy cut short is finished or undone first.
+  if (dataOpen) {
+    store::finishInterruptedReplacement(app.machine.dos, ds.files);
+    store::removeStrayTemporaries(ds);
+  }
   if (dataOpen && !wholeRecordsOnly(app)) return false;
   if (dataOpen) {
     n = ds.dataRecordCount();

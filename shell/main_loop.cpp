@@ -98,6 +98,7 @@ void dispatchDatei(App& app, int item) {
   switch (item) {
     case 1: loadDataSet(app); break;
     case 2: deleteDataSetFromDisk(app); break;
+    case 3: saveDataSetAs(app); break;
     case 4: newDataSetFromMenu(app); break;
     case 5: undoAllDeletionsFromMenu(app); break;
     case 6:
@@ -105,7 +106,7 @@ void dispatchDatei(App& app, int item) {
       break;
     case 7: showSystemStatus(app); break;
     case 8: showProgramInfo(app.screen); break;
-    default: break;  // 1.3 arrives with saving under another name
+    default: break;
   }
 }
 
@@ -128,7 +129,13 @@ void dispatchBearbeiten(App& app, int item) {
     case 8: browse::deleteAllFound(app.workspace); break;
     case 9: showTableView(app); break;
     case 10: showBlockView(app); break;
-    default: break;  // 2.11 arrives with defragmenting
+    case 11:
+      if (tui::askYesNo(app.screen, " Achtung "_cp,
+                        "Alle gelöschten Datensätze sind dann verloren - OK ?"_cp, Red, LightGrey,
+                        Red, 2, tui::help::kConfirmDefragment))
+        defragmentDataSet(app);
+      break;
+    default: break;
   }
 }
 

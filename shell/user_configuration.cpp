@@ -1,6 +1,7 @@
 #include "shell/user_configuration.h"
 
 #include "pc/cp437.h"
+#include "print/printer_driver.h"
 #include "shell/app.h"
 #include "shell/main_loop.h"
 #include "shell/menu_rules.h"
@@ -76,6 +77,8 @@ UserSettings currentUserSettings(const App& app) {
   s.sortAscending = app.searchOptions.sortAscending;
   s.saverEnabled = app.saver.saverEnabled;
   s.saverMinutes = static_cast<std::uint8_t>(app.saver.saverDelay / kTicksPerMinute);
+  s.print = app.printSettings;
+  s.driverFileName = app.printer.driverFileName;
   return s;
 }
 
@@ -88,6 +91,14 @@ void applyUserSettings(App& app, const UserSettings& s) {
   app.searchOptions.sortAscending = s.sortAscending;
   app.saver.saverDelay = s.saverMinutes * kTicksPerMinute;
   app.saver.saverEnabled = s.saverEnabled;
+  // The time-out belongs to the PC, not to the user's settings.
+  const std::uint8_t timeOut = app.printSettings.timeOutFactor;
+  app.printSettings = s.print;
+  app.printSettings.timeOutFactor = timeOut;
+  app.printer.driverFileName.clear();
+  print::Printer printer{app.machine, app.screen, app.printer};
+  if (print::loadPrinterDriver(printer, s.driverFileName))
+    app.printer.driverFileName = s.driverFileName;
   applyMenuRules(app);
   // As Bearbeiten/Ansicht: Tabelle or Block: the view is drawn anew in its layout.
   app.selectedMenu = 2;

@@ -1,6 +1,8 @@
 // Einstellungen/Benutzer-Konfiguration laden and speichern: the user settings (views, table
-// layout, title column, search options, sort direction, screen saver) kept in a NAME.CFG file
-// of the user's choice (format in shell/user_configuration_file.h).
+// layout, title column, search options, sort direction, screen saver, print settings and the
+// printer driver) kept in a NAME.CFG file of the user's choice (format in
+// shell/user_configuration_file.h). Loading a configuration that names a printer driver
+// loads that driver; one that cannot be loaded is reported and leaves none.
 //
 // Saving writes the whole file to NAME.$CF beside it, syncs it and renames it over NAME.CFG,
 // so the old file stays whole until the new one is complete. Loading takes a file only when

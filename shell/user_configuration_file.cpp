@@ -36,78 +36,128 @@ std::optional<int> number(std::string_view text, int low, int high) {
   return value;
 }
 
-// One key of the file: how it is written, read and explained.
+// One key of the file: what it holds, how it is written and read, and what it means.
+enum class Kind { Choice, Number, Flags, FileName };
 struct Key {
   std::string_view name;
   std::string_view comment;
-  std::string (*write)(const UserSettings&);
-  bool (*read)(std::string_view value, UserSettings&);
+  Kind kind;
+  std::string_view yes, no;  // Choice: the words for true and false
+  int low, high;             // Number
+  bool* (*flag)(UserSettings&);
+  std::uint8_t* (*number)(UserSettings&);
 };
 
-// A setting of two named values: first means true.
-template <bool UserSettings::*Field>
-bool readChoice(std::string_view value, std::string_view yes, std::string_view no,
-                UserSettings& s) {
-  if (sameWord(value, yes)) s.*Field = true;
-  else if (sameWord(value, no)) s.*Field = false;
-  else return false;
-  return true;
+constexpr int kDriverNameLength = 12;
+
+Key choice(std::string_view name, std::string_view comment, std::string_view yes,
+           std::string_view no, bool* (*flag)(UserSettings&)) {
+  return Key{name, comment, Kind::Choice, yes, no, 0, 0, flag, nullptr};
+}
+Key numberKey(std::string_view name, std::string_view comment, int low, int high,
+              std::uint8_t* (*number)(UserSettings&)) {
+  return Key{name, comment, Kind::Number, {}, {}, low, high, nullptr, number};
 }
 
-template <std::uint8_t UserSettings::*Field, int Low, int High>
-bool readNumber(std::string_view value, UserSettings& s) {
-  const auto n = number(value, Low, High);
-  if (!n) return false;
-  s.*Field = static_cast<std::uint8_t>(*n);
-  return true;
-}
-
-template <std::uint8_t UserSettings::*Field>
-std::string writeNumber(const UserSettings& s) {
-  return std::to_string(s.*Field);
-}
-
-const std::array<Key, 9> kKeys = {{
-    {"Ansicht", "Tabelle oder Block",
-     [](const UserSettings& s) { return std::string(s.blockView ? "Block" : "Tabelle"); },
-     [](std::string_view v, UserSettings& s) {
-       return readChoice<&UserSettings::blockView>(v, "Block", "Tabelle", s);
-     }},
-    {"Tabellenlayout", "1, 2 oder 3: die Spalten rechts vom Titel",
-     writeNumber<&UserSettings::tableLayout>, readNumber<&UserSettings::tableLayout, 1, 3>},
-    {"Titelspalte", "Filmtitel oder Originaltitel",
-     [](const UserSettings& s) {
-       return std::string(s.showOriginalTitle ? "Originaltitel" : "Filmtitel");
-     },
-     [](std::string_view v, UserSettings& s) {
-       return readChoice<&UserSettings::showOriginalTitle>(v, "Originaltitel", "Filmtitel", s);
-     }},
-    {"GrossGleichKlein", "Suchen: ja oder nein",
-     [](const UserSettings& s) { return std::string(s.caseInsensitive ? "ja" : "nein"); },
-     [](std::string_view v, UserSettings& s) {
-       return readChoice<&UserSettings::caseInsensitive>(v, "ja", "nein", s);
-     }},
-    {"Suchbereich",
-     "0 Eingabe manuell, 1 Akt. Satz bis Ende, 2 Anfang bis Akt. Satz, 3 Anfang bis Ende",
-     writeNumber<&UserSettings::searchArea>, readNumber<&UserSettings::searchArea, 0, 3>},
-    {"NurGanzeWoerter", "Suchen: ja oder nein",
-     [](const UserSettings& s) { return std::string(s.wholeWords ? "ja" : "nein"); },
-     [](std::string_view v, UserSettings& s) {
-       return readChoice<&UserSettings::wholeWords>(v, "ja", "nein", s);
-     }},
-    {"Sortierung", "aufsteigend oder absteigend",
-     [](const UserSettings& s) { return std::string(s.sortAscending ? "aufsteigend" : "absteigend"); },
-     [](std::string_view v, UserSettings& s) {
-       return readChoice<&UserSettings::sortAscending>(v, "aufsteigend", "absteigend", s);
-     }},
-    {"Bildschirmschoner", "ein oder aus",
-     [](const UserSettings& s) { return std::string(s.saverEnabled ? "ein" : "aus"); },
-     [](std::string_view v, UserSettings& s) {
-       return readChoice<&UserSettings::saverEnabled>(v, "ein", "aus", s);
-     }},
-    {"SchonerMinuten", "1 bis 30: Minuten ohne Taste bis zum Bildschirmschoner",
-     writeNumber<&UserSettings::saverMinutes>, readNumber<&UserSettings::saverMinutes, 1, 30>},
+const std::array<Key, 21> kKeys = {{
+    choice("Ansicht", "Tabelle oder Block", "Block", "Tabelle",
+           [](UserSettings& s) { return &s.blockView; }),
+    numberKey("Tabellenlayout", "1, 2 oder 3: die Spalten rechts vom Titel", 1, 3,
+              [](UserSettings& s) { return &s.tableLayout; }),
+    choice("Titelspalte", "Filmtitel oder Originaltitel", "Originaltitel", "Filmtitel",
+           [](UserSettings& s) { return &s.showOriginalTitle; }),
+    choice("GrossGleichKlein", "Suchen: ja oder nein", "ja", "nein",
+           [](UserSettings& s) { return &s.caseInsensitive; }),
+    numberKey("Suchbereich",
+              "0 Eingabe manuell, 1 Akt. Satz bis Ende, 2 Anfang bis Akt. Satz, 3 Anfang bis Ende",
+              0, 3, [](UserSettings& s) { return &s.searchArea; }),
+    choice("NurGanzeWoerter", "Suchen: ja oder nein", "ja", "nein",
+           [](UserSettings& s) { return &s.wholeWords; }),
+    choice("Sortierung", "aufsteigend oder absteigend", "aufsteigend", "absteigend",
+           [](UserSettings& s) { return &s.sortAscending; }),
+    choice("Bildschirmschoner", "ein oder aus", "ein", "aus",
+           [](UserSettings& s) { return &s.saverEnabled; }),
+    numberKey("SchonerMinuten", "1 bis 30: Minuten ohne Taste bis zum Bildschirmschoner", 1, 30,
+              [](UserSettings& s) { return &s.saverMinutes; }),
+    choice("DruckSatznummer", "Block mit Satznummer: ja oder nein", "ja", "nein",
+           [](UserSettings& s) { return &s.print.printRecordNumbers; }),
+    Key{"DruckFelder",
+        "15 mal 0 oder 1: Titel, Originaltitel, Genre, Kurzinfo, Kritik, Land/Jahr, Regie, "
+        "Darsteller, Quelle, FSK, Cassette, Laenge, Start, Modus, Restzeit",
+        Kind::Flags, {}, {}, 0, 0, nullptr, nullptr},
+    choice("DruckGanzerSatz", "nur ganze Bloecke auf einem Blatt: ja oder nein", "ja", "nein",
+           [](UserSettings& s) { return &s.print.completeRecordOnSheet; }),
+    numberKey("DruckTitelspalte", "0 Filmtitel, 1 Originaltitel", 0, 1,
+              [](UserSettings& s) { return &s.print.tableTitleColumn; }),
+    choice("DruckKopfJedeSeite", "Tabellenkopf auf jeder Seite: ja oder nein", "ja", "nein",
+           [](UserSettings& s) { return &s.print.tableHeaderOnAllPages; }),
+    choice("DruckSeitenzahlen", "ja oder nein", "ja", "nein",
+           [](UserSettings& s) { return &s.print.printPageNumbers; }),
+    choice("DruckPapier", "Einzelblatt oder Endlos", "Endlos", "Einzelblatt",
+           [](UserSettings& s) { return &s.print.continuousPaper; }),
+    choice("DruckInDatei", "Ausdruck in eine Datei: ja oder nein", "ja", "nein",
+           [](UserSettings& s) { return &s.print.redirectToFile; }),
+    choice("DruckMenue", "Druck-Einstellungen vor jedem Druck zeigen: ja oder nein", "ja", "nein",
+           [](UserSettings& s) { return &s.print.menuBeforePrint; }),
+    numberKey("DruckZeilenJeSeite", "0 bis 99", 0, 99,
+              [](UserSettings& s) { return &s.print.linesPerPage; }),
+    numberKey("DruckLeerzeilen", "0 bis 99: Leerzeilen nach jedem Block", 0, 99,
+              [](UserSettings& s) { return &s.print.blankLinesAfterBlock; }),
+    Key{"Druckertreiber", "Name der Treiber-Datei (*.PRN), leer: keiner", Kind::FileName, {}, {},
+        0, 0, nullptr, nullptr},
 }};
+
+std::string valueOf(const Key& key, UserSettings s) {
+  switch (key.kind) {
+    case Kind::Choice: return std::string(*key.flag(s) ? key.yes : key.no);
+    case Kind::Number: return std::to_string(*key.number(s));
+    case Kind::Flags: {
+      std::string digits;
+      for (const bool on : s.print.printFields) digits += on ? '1' : '0';
+      return digits;
+    }
+    case Kind::FileName: return s.driverFileName;
+  }
+  return {};
+}
+
+// A DOS file name as the driver dialog gives it: printable, at most 12 characters.
+bool plausibleFileName(std::string_view value) {
+  if (value.size() > kDriverNameLength) return false;
+  for (const char c : value) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x21 || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos) return false;
+  }
+  return true;
+}
+
+bool readValue(const Key& key, std::string_view value, UserSettings& s) {
+  switch (key.kind) {
+    case Kind::Choice:
+      if (sameWord(value, key.yes)) *key.flag(s) = true;
+      else if (sameWord(value, key.no)) *key.flag(s) = false;
+      else return false;
+      return true;
+    case Kind::Number: {
+      const auto n = number(value, key.low, key.high);
+      if (!n) return false;
+      *key.number(s) = static_cast<std::uint8_t>(*n);
+      return true;
+    }
+    case Kind::Flags:
+      if (value.size() != s.print.printFields.size()) return false;
+      for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '0' && value[i] != '1') return false;
+        s.print.printFields[i] = value[i] == '1';
+      }
+      return true;
+    case Kind::FileName:
+      if (!plausibleFileName(value)) return false;
+      s.driverFileName = pc::Text(value);
+      return true;
+  }
+  return false;
+}
 
 std::vector<std::string_view> linesOf(std::string_view text) {
   std::vector<std::string_view> lines;
@@ -128,7 +178,7 @@ std::string formatUserConfiguration(const UserSettings& settings) {
   text += "; Benutzer-Konfiguration von Spulwerk (Einstellungen/Benutzer-Konfiguration)\r\n";
   for (const Key& key : kKeys) {
     text += "; " + std::string(key.comment) + "\r\n";
-    text += std::string(key.name) + "=" + key.write(settings) + "\r\n";
+    text += std::string(key.name) + "=" + valueOf(key, settings) + "\r\n";
   }
   return text;
 }
@@ -171,7 +221,7 @@ ParsedConfiguration parseUserConfiguration(std::string_view text) {
     }
     std::size_t k = 0;
     while (k < kKeys.size() && !sameWord(key, kKeys[k].name)) ++k;
-    if (k == kKeys.size() || seen[k] || !kKeys[k].read(value, result.settings))
+    if (k == kKeys.size() || seen[k] || !readValue(kKeys[k], value, result.settings))
       return damaged(lineNumber);
     seen[k] = true;
   }

@@ -17,18 +17,36 @@
 //   Sortierung=aufsteigend          aufsteigend | absteigend            (sortAscending)
 //   Bildschirmschoner=aus           ein | aus                           (saverEnabled)
 //   SchonerMinuten=5                1 .. 30                             (saverDelay / 1080)
+//   DruckSatznummer=ja              ja | nein                           (printRecordNumbers)
+//   DruckFelder=111111111111111     15 times 0 or 1, the field groups of the block dialog
+//                                   in its order                       (printFields)
+//   DruckGanzerSatz=ja              ja | nein                        (completeRecordOnSheet)
+//   DruckTitelspalte=0              0 Filmtitel, 1 Originaltitel        (tableTitleColumn)
+//   DruckKopfJedeSeite=ja           ja | nein                        (tableHeaderOnAllPages)
+//   DruckSeitenzahlen=nein          ja | nein                           (printPageNumbers)
+//   DruckPapier=Einzelblatt         Einzelblatt | Endlos                (continuousPaper)
+//   DruckInDatei=ja                 ja | nein                           (redirectToFile)
+//   DruckMenue=ja                   ja | nein                           (menuBeforePrint)
+//   DruckZeilenJeSeite=66           0 .. 99                             (linesPerPage)
+//   DruckLeerzeilen=2               0 .. 99                          (blankLinesAfterBlock)
+//   Druckertreiber=                 a driver file name of up to 12 characters, or nothing
+//                                   for none                            (driverFileName)
 //
+// The printer time-out is not kept: it comes from the PC whenever a data set is opened.
 // Keys and values are compared without regard to case; blanks around them are ignored. A key
-// that is missing takes its standard value, so that a later version can add keys (the print
-// settings are to join as version 2) and files of version 1 stay valid. A file whose first
-// line is not the signature is no configuration; a version above the one this program writes
-// is refused as newer; an unknown key, a key given twice, a value out of range or a line
-// without "=" makes the file damaged. Nothing of a file is taken unless all of it is right.
+// that is missing takes its standard value, so that a later version can add keys and files
+// of version 1 stay valid. A file whose first line is not the signature is no configuration;
+// a version above the one this program writes is refused as newer; an unknown key, a key
+// given twice, a value out of range or a line without "=" makes the file damaged. Nothing of
+// a file is taken unless all of it is right.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "pc/cp437.h"
+#include "print/print_state.h"
 
 namespace shell {
 
@@ -46,6 +64,8 @@ struct UserSettings {
   bool sortAscending = true;
   bool saverEnabled = false;
   std::uint8_t saverMinutes = 5;
+  print::PrintSettings print;  // timeOutFactor is not kept
+  pc::Text driverFileName;     // empty: no printer driver
 };
 
 enum class ConfigurationProblem { None, NotAConfiguration, NewerVersion, Damaged };

@@ -57,6 +57,32 @@ TEST(UserConfiguration, SavedSettingsComeBackAfterTheStandardConfiguration) {
       << status.snap("menu").dump();
 }
 
+TEST(UserConfiguration, PrintSettingsAndThePrinterDriverAreKept) {
+  Sandbox box;
+  addThreeFilms(box);
+  box.writeFile("EPSON.PRN", std::string(515, '\x10'));
+  box.writeFile("DRUCK.CFG", configurationWith("DruckZeilenJeSeite=40\r\nDruckertreiber=EPSON.PRN\r\n"));
+  const auto r = box.run("spulwerk", {kLaunchArgument},
+                         kToTable + kLoad + "<Enter> x <Alt-D> s <snap status> x " + kSave +
+                             "NEU <Enter> x");
+  EXPECT_NE(r.snap("status").find("Drucker-Treiber:      EPSON.PRN").first, 0)
+      << r.snap("status").dump();
+  const std::string saved = box.readFile("NEU.CFG");
+  EXPECT_NE(saved.find("\r\nDruckZeilenJeSeite=40\r\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\r\nDruckertreiber=EPSON.PRN\r\n"), std::string::npos);
+
+  // A driver that is gone is reported by the driver's own message and none is loaded.
+  box.writeFile("EPSON.PRN", "kurz");
+  const auto gone = box.run("spulwerk", {kLaunchArgument},
+                            kToTable + kLoad + "<Enter> <snap driver> x <snap loaded> x "
+                                               "<Alt-D> s <snap status>");
+  EXPECT_NE(gone.snap("driver").find("Druckertreiber zwar gefunden, aber falsches Format").first, 0)
+      << gone.snap("driver").dump();
+  EXPECT_NE(gone.snap("loaded").find(".CFG geladen ").first, 0)
+      << gone.snap("driver").dump() << gone.snap("loaded").dump();
+  EXPECT_NE(gone.snap("status").find("Drucker-Treiber:      Kein Treiber geladen").first, 0);
+}
+
 TEST(UserConfiguration, BadFilesAreNamedAndChangeNothing) {
   struct Case {
     std::string bytes;

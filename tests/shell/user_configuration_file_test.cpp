@@ -23,15 +23,25 @@ UserSettings everyValueChanged() {
   s.sortAscending = false;
   s.saverEnabled = true;
   s.saverMinutes = 30;
+  s.print.printRecordNumbers = false;
+  s.print.printFields[0] = false;
+  s.print.printFields[14] = false;
+  s.print.completeRecordOnSheet = false;
+  s.print.tableTitleColumn = 1;
+  s.print.tableHeaderOnAllPages = false;
+  s.print.printPageNumbers = true;
+  s.print.continuousPaper = true;
+  s.print.redirectToFile = false;
+  s.print.menuBeforePrint = false;
+  s.print.linesPerPage = 72;
+  s.print.blankLinesAfterBlock = 0;
+  s.driverFileName = "EPSON.PRN";
   return s;
 }
 
+// Every key is written, so two settings are the same when their files are.
 bool same(const UserSettings& a, const UserSettings& b) {
-  return a.blockView == b.blockView && a.tableLayout == b.tableLayout &&
-         a.showOriginalTitle == b.showOriginalTitle && a.caseInsensitive == b.caseInsensitive &&
-         a.searchArea == b.searchArea && a.wholeWords == b.wholeWords &&
-         a.sortAscending == b.sortAscending && a.saverEnabled == b.saverEnabled &&
-         a.saverMinutes == b.saverMinutes;
+  return shell::formatUserConfiguration(a) == shell::formatUserConfiguration(b);
 }
 
 TEST(UserConfigurationFile, IsWrittenAsDocumentedAndReadBack) {
@@ -41,7 +51,13 @@ TEST(UserConfigurationFile, IsWrittenAsDocumentedAndReadBack) {
                            "\r\nTitelspalte=Originaltitel\r\n", "\r\nGrossGleichKlein=nein\r\n",
                            "\r\nSuchbereich=0\r\n", "\r\nNurGanzeWoerter=ja\r\n",
                            "\r\nSortierung=absteigend\r\n", "\r\nBildschirmschoner=ein\r\n",
-                           "\r\nSchonerMinuten=30\r\n"})
+                           "\r\nSchonerMinuten=30\r\n", "\r\nDruckSatznummer=nein\r\n",
+                           "\r\nDruckFelder=011111111111110\r\n", "\r\nDruckGanzerSatz=nein\r\n",
+                           "\r\nDruckTitelspalte=1\r\n", "\r\nDruckKopfJedeSeite=nein\r\n",
+                           "\r\nDruckSeitenzahlen=ja\r\n", "\r\nDruckPapier=Endlos\r\n",
+                           "\r\nDruckInDatei=nein\r\n", "\r\nDruckMenue=nein\r\n",
+                           "\r\nDruckZeilenJeSeite=72\r\n", "\r\nDruckLeerzeilen=0\r\n",
+                           "\r\nDruckertreiber=EPSON.PRN\r\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line;
   EXPECT_LE(text.size(), shell::kLargestUserConfiguration);
   const auto parsed = parseUserConfiguration(text);
@@ -59,6 +75,9 @@ TEST(UserConfigurationFile, MissingKeysTakeTheirStandardValuesAndCaseAndBlanksDo
   expected.blockView = true;
   expected.saverMinutes = 12;
   EXPECT_TRUE(same(parsed.settings, expected));
+  const auto empty = parseUserConfiguration("SPULWERK-KONFIGURATION\nVersion=1\nDruckertreiber=\n");
+  ASSERT_EQ(empty.problem, ConfigurationProblem::None);
+  EXPECT_TRUE(empty.settings.driverFileName.empty());
 }
 
 TEST(UserConfigurationFile, AFileWithoutTheSignatureIsNoConfiguration) {
@@ -95,6 +114,12 @@ TEST(UserConfigurationFile, ADamagedLineIsNamedAndNothingIsTaken) {
       {"Version=1\r\nAnsicht=Block\r\nAnsicht=Tabelle\r\n", 4},
       {"Version=1\r\nAnsicht Block\r\n", 3},
       {"Version=1\r\nGrossGleichKlein=\r\n", 3},
+      {"Version=1\r\nDruckFelder=11111111111111\r\n", 3},
+      {"Version=1\r\nDruckFelder=1111111111111112\r\n", 3},
+      {"Version=1\r\nDruckZeilenJeSeite=100\r\n", 3},
+      {"Version=1\r\nDruckTitelspalte=2\r\n", 3},
+      {"Version=1\r\nDruckertreiber=..\\EPSON.PRN\r\n", 3},
+      {"Version=1\r\nDruckertreiber=SEHRLANGERNAME.PRN\r\n", 3},
       {"", 2},
   };
   for (const Case& c : cases) {
