@@ -225,6 +225,32 @@ TEST(Printing, StandardConfigurationBringsTheTitleColumnBack) {
   EXPECT_LT(original, film);
 }
 
+TEST(Printing, InFoundModeAllesDruckenPrintsTheFoundFilmsWithTheirPositions) {
+  Sandbox box;
+  box.installRuntimeFiles();
+  std::string table;
+  for (const auto& [name, genre] : {std::pair{"Alpha", "Krimi"}, {"Bravo", "Western"},
+                                    {"Charlie", "Krimi"}, {"Delta", "Drama"}, {"Echo", "Krimi"}})
+    table += std::string("Titel: ") + name + "\nGenre: " + genre + "\n\n";
+  box.writeFile("filme.txt", table);
+  ASSERT_EQ(std::system((std::string(SPULWERK_BIN_DIR) + "/mkdataset " + box.path("FILME") + " " +
+                         box.path("filme.txt") + " > /dev/null").c_str()),
+            0);
+  const auto r = box.run("spulwerk", {kLaunchArgument},
+                         kOpen + "<Alt-S> g krimi <Enter> <Enter> <Down> <F6> <Alt-A> <Enter> "
+                                 "GEFUNDEN <Enter> <Enter> <snap after>");
+  const std::string out = box.readFile("GEFUNDEN.TXT");
+  const auto alpha = out.find("     Datensatznummer: 1\r\n     Titel .....: Alpha\r\n");
+  const auto charlie = out.find("     Datensatznummer: 3\r\n     Titel .....: Charlie\r\n");
+  const auto echo = out.find("     Datensatznummer: 5\r\n     Titel .....: Echo\r\n");
+  ASSERT_NE(alpha, std::string::npos) << out;
+  EXPECT_LT(alpha, charlie);
+  EXPECT_LT(charlie, echo);
+  EXPECT_EQ(out.find("Bravo"), std::string::npos);
+  // The view comes back at the first found film.
+  EXPECT_TRUE(r.snap("after").rowContains(25, "Gefunden: 1/3")) << r.snap("after").dump();
+}
+
 TEST(Printing, ASpoolCommandThatCannotStartIsAFailedLineWithANote) {
   PrintBox p(2);
   const auto r = p.run("<Alt-K> <snap q> j <snap failed> <Enter>",
