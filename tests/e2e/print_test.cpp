@@ -130,6 +130,20 @@ TEST(Printing, TheTimeOutIsCorrectedAndKeptInTheBiosDataArea) {
   }
 }
 
+TEST(Printing, EscInTheOptionsPutsEditedNumbersBackAndReturnInANumberStoresAll) {
+  PrintBox p(3);
+  const std::string toNumbers = "<Tab> <Tab> <Tab> <Tab> <Tab> ";
+  const auto r = p.run("<Alt-U> k " + toNumbers + "<CtrlBS> 50 <Tab> <Tab> <Tab> <Esc> "
+                       "<Alt-U> k <snap cancelled> <Esc> "
+                       "<Alt-U> k <Space> " + toNumbers + "<CtrlBS> 50 <Enter> <Alt-U> k <snap stored> <Esc>");
+  const auto& cancelled = r.snap("cancelled");
+  EXPECT_EQ(SCREEN_AT(cancelled, 28, 13, "66"), "66") << cancelled.dump();
+  EXPECT_EQ(SCREEN_AT(cancelled, 27, 8, "[ ]"), "[ ]");
+  const auto& stored = r.snap("stored");
+  EXPECT_EQ(SCREEN_AT(stored, 28, 13, "50"), "50") << stored.dump();
+  EXPECT_EQ(SCREEN_AT(stored, 27, 8, "[X] Seitenzahl mit drucken"), "[X] Seitenzahl mit drucken");
+}
+
 TEST(Printing, PrintFileNames) {
   struct Case {
     std::string typed;
@@ -155,6 +169,13 @@ TEST(Printing, AnExistingPrintFileIsOverwrittenOnlyWhenTheUserSaysSo) {
   EXPECT_TRUE(r.snap("q").rowContains(13, "Datei existiert schon !!! Überschreiben ?"))
       << r.snap("q").dump();
   EXPECT_EQ(countLines(p.box.readFile("LISTE.TXT")), 4);
+
+  // A name of twelve characters, picked from the list (Tab leads there from the name field).
+  PrintBox list(2);
+  list.box.writeFile("ABCDEFGH.TXT", "alt");
+  const auto picked = list.run("<Alt-A> <Enter> <Tab> <Enter> <snap q> j <Enter>");
+  EXPECT_TRUE(picked.snap("q").rowContains(13, "Datei existiert schon !!! Überschreiben ?"));
+  EXPECT_EQ(countLines(list.box.readFile("ABCDEFGH.TXT")), 4);
 }
 
 TEST(Printing, AFullDiskEndsTheFileJobWithAMessageAndLeavesTheDataSet) {
