@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
-
 #include <sys/mman.h>
 
 #include "pc/faults.h"
@@ -59,20 +57,25 @@ void XmsDriver::copyOut(const Block& block, std::uint64_t offset, std::uint8_t* 
   }
 }
 
+bool XmsDriver::mapPages(Block& block, std::uint64_t offset, std::size_t n) {
+  const auto last = static_cast<std::size_t>((offset + n - 1) / kPageSize);
+  if (block.pages.size() <= last) block.pages.resize(last + 1);
+  for (auto page = static_cast<std::size_t>(offset / kPageSize); page <= last; ++page) {
+    if (block.pages[page]) continue;
+    void* mapped = ::mmap(nullptr, kPageSize, PROT_READ | PROT_WRITE,
+                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (mapped == MAP_FAILED) return false;
+    block.pages[page] = Page(static_cast<std::uint8_t*>(mapped));
+  }
+  return true;
+}
+
 void XmsDriver::copyIn(Block& block, std::uint64_t offset, const std::uint8_t* from,
                        std::size_t n) {
   while (n > 0) {
     const std::size_t page = static_cast<std::size_t>(offset / kPageSize);
     const std::size_t at = static_cast<std::size_t>(offset % kPageSize);
     const std::size_t part = std::min(n, kPageSize - at);
-    if (block.pages.size() <= page) block.pages.resize(page + 1);
-    if (!block.pages[page]) {
-      void* mapped = ::mmap(nullptr, kPageSize, PROT_READ | PROT_WRITE,
-                            MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-      // The host out of memory is no state the PC knows: as a failed allocation would.
-      if (mapped == MAP_FAILED) throw std::bad_alloc();
-      block.pages[page] = Page(static_cast<std::uint8_t*>(mapped));
-    }
     std::memcpy(block.pages[page].get() + at, from, part);
     from += part;
     offset += part;
@@ -168,6 +171,11 @@ void XmsDriver::move(XmsRegisters& r, const XmsMove* m, std::span<std::uint8_t> 
                              xms::kInvalidDestinationHandle, xms::kInvalidDestinationOffset,
                              destination))
     return fail(r, e);
+  // The host memory behind the destination, before a byte moves; a host that has none left
+  // fails the move as a driver without memory would.
+  if (destination.block && m->length > 0 &&
+      !mapPages(*destination.block, m->destinationOffset, m->length))
+    return fail(r, xms::kOutOfMemory);
 
   if (source.bytes && destination.bytes) {
     std::memmove(destination.bytes, source.bytes, m->length);

@@ -105,6 +105,8 @@ class XmsDriver {
     std::vector<Page> pages;
   };
   static void copyOut(const Block& block, std::uint64_t offset, std::uint8_t* to, std::size_t n);
+  // Maps the pages a write of n bytes at offset needs; false when the host has no memory.
+  static bool mapPages(Block& block, std::uint64_t offset, std::size_t n);
   static void copyIn(Block& block, std::uint64_t offset, const std::uint8_t* from, std::size_t n);
 
   void fail(XmsRegisters& r, std::uint8_t code) const;
