@@ -10,7 +10,7 @@
 #include <string>
 
 #include "bench/bench_session.h"
-#include "tests/support/read_calls.h"
+#include "bench/read_calls.h"
 #include "browse/table_view.h"
 #include "browse/view_keys.h"
 #include "browse/views.h"
@@ -38,7 +38,7 @@ void writeCatalogue(const std::string& name) {
   }
 }
 
-using testing_support::readsOf;
+using bench::readsOf;
 
 struct Browser : bench::ViewSession {
   Browser() { browse::showCurrentView(ws); }

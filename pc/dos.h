@@ -22,9 +22,9 @@
 //
 // Attributes: read-only when this process may not write the file (for the superuser: when
 // it has no write permission at all); such a file cannot be opened for writing, created
-// over, deleted or replaced by a rename (kAccessDenied), but it can be renamed. Hidden for
-// names that begin with a dot; directory for directories. No entry is a system file or a
-// volume label, and the archive bit is never set. Directories, FIFOs and devices are no
+// over, deleted or replaced by a rename (kAccessDenied), but it can be renamed. Directory for
+// directories. No entry is hidden (a name that begins with a dot is no DOS name and is not
+// listed), a system file or a volume label, and the archive bit is never set. Directories, FIFOs and devices are no
 // files: opening or creating one gives kAccessDenied.
 //
 // The file layer loops on short writes and EINTR, checks close(), maps errno to DOS numbers,
@@ -81,6 +81,16 @@ class FaultPlan;
 enum class FileOp;
 
 // An open file. Positions and sizes are in bytes; typed access is RecordFile below.
+//
+// Reads that follow each other without a seek in between go through a buffer of kReadBuffer
+// bytes, as DOS reads through its sector buffers: reading a file front to back in small
+// pieces (the intro's 2000 two-byte cells, a pass over NAME.DAT record by record) costs one
+// system call per buffer, not one per piece. The first read after a seek (a record fetched
+// by its number) reads just what it asks for, so random access costs what it did; a seek
+// within the buffered bytes costs nothing. Writing, cutting and closing first give the
+// unread rest of the buffer back (the file position is where the program read to), so
+// buffering never changes what a program sees or writes. Injected faults still count each
+// read the program makes.
 class DosFile {
  public:
   DosFile() = default;
@@ -110,10 +120,20 @@ class DosFile {
  private:
   friend class Dos;
   int injectedFault(FileOp op) const;
+  static constexpr std::size_t kReadBuffer = 8192;
+  // Puts the file position back to where the program read to and forgets the buffer.
+  int dropReadBuffer();
+  int fillReadBuffer(std::uint64_t at, std::size_t& got);
+
   int fd_ = -1;
   Text name_;
   std::string hostPath_;
   FaultPlan* faults_ = nullptr;
+  std::vector<char> buffer_;       // allocated at the first read
+  std::uint64_t bufferStart_ = 0;  // file position of buffer_[0]
+  std::size_t bufferLength_ = 0;   // bytes held; 0: no buffer (the file position is exact)
+  std::size_t bufferIndex_ = 0;    // next byte the program reads
+  bool afterSeek_ = false;         // the next read is the first after a seek or a write
 };
 
 class Dos {
@@ -137,10 +157,11 @@ class Dos {
   // Lists matching entries in the order the directory returns them. mask is a DOS wild card
   // ("*.DAT", "SPULWERK.HLP", "DATEN\\*.*"), matched case-insensitively. attributes is the
   // DOS search mask: normal files always match, read-only ones too (DOS ignores that bit of
-  // the mask); hidden and directory entries only when their bits are in the mask (a hidden
-  // directory needs both). Only entries whose names fit 8.3-sized name fields (at most 12
-  // characters, all in CP437) are listed, since no other could be opened; devices, FIFOs and
-  // links that lead nowhere are left out. In a subdirectory, "." and ".." come first when
+  // the mask); directories only when the directory bit is in the mask. Only entries with
+  // valid 8.3 names in CP437 are listed, as DOS's find-first returns no others (the rules of
+  // dosname::acceptableNewName, at most 8 characters and 3 behind the dot): "AB.C.DAT",
+  // "A B.DAT", "[1].DAT" or ".profile" are not; devices, FIFOs and links that lead nowhere
+  // are left out too. In a subdirectory, "." and ".." come first when
   // the mask asks for directories and matches them ("*.*" does). Time stamps are the local
   // time of the last change in DOS's two-second steps, dates before 1980 shown as
   // 1980-01-01. Returns kOk with at least one entry, or kNoMoreFiles / kPathNotFound.

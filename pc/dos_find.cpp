@@ -44,7 +44,7 @@ void setTimeStamp(DirEntry& entry, std::time_t mtime) {
 
 // The entry as DOS would list it, or nothing for what DOS has no notion of (devices, FIFOs,
 // sockets, links that lead nowhere).
-std::optional<DirEntry> describe(const std::string& hostPath, const Text& name, bool hidden) {
+std::optional<DirEntry> describe(const std::string& hostPath, const Text& name) {
   struct stat st {};
   if (::stat(hostPath.c_str(), &st) != 0) return std::nullopt;
   DirEntry entry;
@@ -58,18 +58,18 @@ std::optional<DirEntry> describe(const std::string& hostPath, const Text& name, 
   } else {
     return std::nullopt;
   }
-  if (hidden) entry.attributes |= dos::kHidden;
   if (hostEntryReadOnly(hostPath, st)) entry.attributes |= dos::kReadOnly;
   setTimeStamp(entry, st.st_mtim.tv_sec);
   return entry;
 }
 
-// Only names that a program can type back and open: CP437 throughout, at most 12
-// characters, none that the DOS path syntax would take apart.
+// Only the names DOS's find-first could return: valid 8.3 names in code page 437 (at most 8
+// characters, one dot and at most 3 behind it, none of the characters DOS keeps for itself,
+// no blanks, no leading dot). Any other entry would be listed only to be refused when chosen.
 std::optional<Text> listableName(std::string_view hostName) {
   auto name = dosname::fromHost(hostName);
-  if (!name || name->empty() || name->size() > 12) return std::nullopt;
-  if (name->front() == ' ' || name->find_first_of("\\:") != Text::npos) return std::nullopt;
+  if (!name || !dosname::acceptableNewName(*name) || dosname::shortForm(*name) != *name)
+    return std::nullopt;
   return name;
 }
 
@@ -111,7 +111,7 @@ int Dos::findAll(const Text& mask, std::uint8_t attributes, std::vector<DirEntry
   if ((attributes & dos::kDirectory) && !isRootDirectory(directory)) {
     for (const char* dot : {".", ".."}) {
       if (!dosWildcardMatch(pattern, dot)) continue;
-      if (auto entry = describe(join(directory, dot), dot, false)) out.push_back(*entry);
+      if (auto entry = describe(join(directory, dot), dot)) out.push_back(*entry);
     }
   }
   // A read error in the middle ends the list where it happened, as a damaged directory
@@ -121,7 +121,7 @@ int Dos::findAll(const Text& mask, std::uint8_t attributes, std::vector<DirEntry
     if (host == "." || host == "..") continue;
     const auto name = listableName(host);
     if (!name || !dosWildcardMatch(pattern, *name)) continue;
-    auto entry = describe(join(directory, std::string(host)), *name, host.front() == '.');
+    auto entry = describe(join(directory, std::string(host)), *name);
     if (entry && wanted(*entry, attributes)) out.push_back(std::move(*entry));
   }
   return out.empty() ? dos::kNoMoreFiles : dos::kOk;

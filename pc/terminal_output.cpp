@@ -48,8 +48,8 @@ ScrollPlan planScroll(const Cells& want, const Cells& shown) {
   if (rowsDiffering < 2) return best;
   const auto newRow = [&](int r) { return differing[static_cast<std::size_t>(r)] - kColumns; };
   for (int k = 1; k < kRows; ++k) {
-    // Up: row r shows what row r + k showed; the region's last k rows scroll in.
-    // best run of kept rows ending at m, and where it starts
+    // Up: row r shows what row r + k showed; the region's last k rows scroll in. `run` is the
+    // best sum of kept rows ending at row m (the largest-sum run, as in Kadane's method).
     int run = 0, runStart = 0;
     for (int m = 0; m + k < kRows; ++m) {
       const int keep = differing[static_cast<std::size_t>(m)] - differingCells(want, m, shown, m + k);

@@ -166,6 +166,18 @@ TEST(DataSetNames, DeletingOneSpellingLeavesTheOtherDataSetAlone) {
   EXPECT_EQ(set.box.readFile("FILME.STR"), keepControl);
 }
 
+TEST(FileDialog, ListsOnlyNamesDosCouldHold) {
+  Sandbox box;
+  box.installRuntimeFiles();
+  box.writeFile("FILME.DAT", fixtures::dataFile(1));
+  for (const char* name : {"AB.C.DAT", "A B.DAT", "[X].DAT", ".VERSTECK.DAT"})
+    box.writeFile(name, fixtures::dataFile(1));
+  const auto r = box.run("spulwerk", {kLaunchArgument}, kToDesk + "<Alt-D> l <snap list> <Esc>");
+  const auto& s = r.snap("list");
+  EXPECT_EQ(SCREEN_AT(s, 15, 5, "FILME.DAT "), "FILME.DAT ") << s.dump();
+  EXPECT_EQ(SCREEN_AT(s, 15, 6, "          "), "          ") << s.dump();
+}
+
 TEST(DataSetDeletion, AFailedDeletionOfTheDataFileKeepsTheControlFile) {
   Sandbox box;
   box.installRuntimeFiles();

@@ -80,24 +80,28 @@ TEST_F(FindTest, EntriesComeInTheOrderTheDirectoryHoldsThem) {
   EXPECT_EQ(names(find("*.DAT", 0)), onDisk);
 }
 
-TEST_F(FindTest, DirectoriesAndHiddenEntriesOnlyWhenTheirBitsAreAsked) {
+TEST_F(FindTest, DirectoriesOnlyWhenTheirBitIsAsked) {
   dir.write("FILE.DAT", "");
   dir.makeDirectory("ARCHIV.DAT");
-  dir.write(".hidden.dat", "");
-  dir.makeDirectory(".cache.dat");
   EXPECT_EQ(names(find("*.DAT", 0)), std::vector<pc::Text>{"FILE.DAT"});
   EXPECT_EQ(sorted(names(find("*.DAT", dos::kDirectory))),
             (std::vector<pc::Text>{"ARCHIV.DAT", "FILE.DAT"}));
-  EXPECT_EQ(sorted(names(find("*.DAT", dos::kHidden))),
-            (std::vector<pc::Text>{".hidden.dat", "FILE.DAT"}));
-  EXPECT_EQ(find("*.DAT", 0x3F).size(), 4u);
-
   const auto all = find("*.DAT", 0x3F);
+  ASSERT_EQ(all.size(), 2u);
   EXPECT_EQ(entryNamed(all, "ARCHIV.DAT")->attributes, dos::kDirectory);
   EXPECT_EQ(entryNamed(all, "ARCHIV.DAT")->size, 0u);
-  EXPECT_EQ(entryNamed(all, ".cache.dat")->attributes, dos::kDirectory | dos::kHidden);
-  EXPECT_EQ(entryNamed(all, ".hidden.dat")->attributes, dos::kHidden);
   EXPECT_EQ(entryNamed(all, "FILE.DAT")->attributes, 0);
+}
+
+TEST_F(FindTest, OnlyNamesDosCouldHoldAreListed) {
+  for (const char* good : {"A.DAT", "filme.dat", "ÄRGER.DAT", "_X-1~!.DAT", "NOEXT"})
+    dir.write(good, "");
+  for (const char* bad : {"AB.C.DAT", "A B.DAT", "[1].DAT", "A+B.DAT", ".hidden.dat",
+                          "NEUNZEHNZ.DAT", "FILM.DATA", "film\u00A7.dat", "\u20ACURO.DAT"})
+    dir.write(bad, "");
+  dir.makeDirectory(".cache");
+  EXPECT_EQ(sorted(names(find("*.*", 0x27))),  // all but directories
+            (std::vector<pc::Text>{"A.DAT", "NOEXT", "_X-1~!.DAT", "filme.dat", "\x8eRGER.DAT"}));
 }
 
 TEST_F(FindTest, ReadOnlyFilesAreMarkedAndListedWhateverTheMask) {

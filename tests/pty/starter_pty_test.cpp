@@ -59,15 +59,17 @@ TEST(StarterOnPty, LoadingScreenThenSpulwerksIntroThenTheCatalogue) {
 
   // SPULWERK's picture grows over it and waits for a key.
   ASSERT_TRUE(p.waitForText(row, 0, introText));
-  // From the terminal hand-back that ends STARTCHK (it begins with CAN) to SPULWERK's first
-  // frame nothing moved the terminal: no line feed that would scroll the picture, no clearing
-  // but the one that begins SPULWERK's frame.
+  // From the last cell of STARTCHK's picture (the shade in row 25, column 80) to SPULWERK's
+  // first frame nothing moved the terminal: no line feed that would scroll the picture up, no
+  // clearing but the one that begins SPULWERK's frame.
   const std::string& out = p.output();
-  const std::size_t handBack = out.find('\x18', out.find("Lade <SPULWERK> - Bitte warten"));
-  ASSERT_NE(handBack, std::string::npos);
-  const std::size_t spulwerksFrame = out.find("\x1b[2J", handBack);
+  const std::size_t loading = out.find("Lade <SPULWERK> - Bitte warten");
+  ASSERT_NE(loading, std::string::npos);
+  const std::size_t spulwerksFrame = out.find("\x1b[2J", loading);
   ASSERT_NE(spulwerksFrame, std::string::npos);
-  const std::string between = out.substr(handBack, spulwerksFrame - handBack);
+  const std::size_t lastCell = out.rfind("░", spulwerksFrame);
+  ASSERT_GT(lastCell, loading);
+  const std::string between = out.substr(lastCell, spulwerksFrame - lastCell);
   EXPECT_EQ(between.find_first_of("\r\n"), std::string::npos) << testing::PrintToString(between);
   p.send("\r");
   ASSERT_TRUE(p.waitForText(4, 7, "Willkommen bei Spulwerk"));

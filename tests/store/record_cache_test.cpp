@@ -12,7 +12,7 @@
 #include "store/record_cache.h"
 #include "tests/store/store_fixture.h"
 #include "tests/support/headless_machine.h"
-#include "tests/support/read_calls.h"
+#include "bench/read_calls.h"
 #include "tui/crt.h"
 #include "tui/screen.h"
 
@@ -91,8 +91,8 @@ class RecordCacheTest : public ::testing::Test {
   store_test::WorkingDirectory cwd{box.dir()};
 };
 
-using testing_support::readCalls;
-using testing_support::readsOf;
+using bench::readCalls;
+using bench::readsOf;
 
 TEST_F(RecordCacheTest, TheCacheIsUsedOnlyWithMoreThanTwentyKbToSpare) {
   struct Case {

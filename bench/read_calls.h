@@ -1,13 +1,13 @@
-// The read calls this process has made, as the kernel counts them: how tests and benchmarks
-// show that something reads nothing from disk.
+// The kernel's own count of this process's read system calls (/proc/self/io "syscr"), for the
+// benchmarks that measure what an action costs in reads.
 #pragma once
 
 #include <fstream>
 #include <string>
 
-namespace testing_support {
+namespace bench {
 
-// Read calls so far (/proc/self/io syscr), or -1 where the kernel does not say.
+// Read calls of this process so far; -1 where the kernel does not count them.
 inline long readCalls() {
   std::ifstream io("/proc/self/io");
   std::string key;
@@ -27,4 +27,4 @@ long readsOf(Action action) {
   return (c - b) - (b - a);
 }
 
-}  // namespace testing_support
+}  // namespace bench
