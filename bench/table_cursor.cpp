@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bench/bench_session.h"
+#include "bench/read_calls.h"
 #include "browse/table_view.h"
 #include "browse/view_keys.h"
 #include "browse/views.h"
@@ -37,25 +38,7 @@ void writeCatalogue(const std::string& name) {
   }
 }
 
-// Read calls of this process so far (the kernel's own count).
-long readCalls() {
-  std::ifstream io("/proc/self/io");
-  std::string key;
-  long value = 0;
-  while (io >> key >> value)
-    if (key == "syscr:") return value;
-  return -1;
-}
-
-// Read calls made by `action`, less those that counting itself costs.
-template <typename Action>
-long readsOf(Action action) {
-  const long a = readCalls();
-  const long b = readCalls();
-  action();
-  const long c = readCalls();
-  return (c - b) - (b - a);
-}
+using bench::readsOf;
 
 struct Browser : bench::ViewSession {
   Browser() { browse::showCurrentView(ws); }

@@ -53,8 +53,7 @@ void runCassetteSearch(SearchContext& ctx) {
   const SearchState& s = ctx.state;
   store::FoundList& found = ws.found;
   if (ws.machine.heap.freeBytes() <= kWorkBytesNeeded) {
-    tui::showMessage(ws.screen, " Achtung "_cp, "Nicht mehr genug Speicher vorhanden ! - Abbruch"_cp,
-                     Black, LightGrey, Black, 2, tui::help::kCassetteSearchMemory);
+    showSearchMemoryShortage(ws, tui::help::kCassetteSearchMemory);
     found.count = 0;
     return;
   }

@@ -18,7 +18,6 @@ using namespace tui::colour;
 
 namespace {
 
-constexpr std::size_t kSearchTextCapacity = 30;
 constexpr int kWindowColumn = 15, kWindowRow = 9, kWindowHeight = 9;
 constexpr int kInputRow = 10;
 constexpr int kTab = 9, kReturn = 13, kEscape = 27;

@@ -16,8 +16,6 @@ using namespace tui::colour;
 
 namespace {
 
-constexpr std::size_t kSearchTextCapacity = 30;
-
 constexpr std::string_view kFieldChoices[12] = {
     "  @F@ilmname "_cp,  "  @L@and "_cp,      "  @G@enre "_cp,        "  @J@ahr "_cp,
     "  @R@egiesseur "_cp, "  @D@arsteller "_cp, "  @Q@uelle "_cp,       "  Filml@ä@nge "_cp,
@@ -109,12 +107,16 @@ void showFoundCount(Workspace& ws) {
                    White, LightGrey, Black, 2, tui::help::kSearchResult);
 }
 
+void showSearchMemoryShortage(Workspace& ws, std::uint8_t helpPage) {
+  tui::showMessage(ws.screen, " Achtung "_cp, "Nicht mehr genug Speicher vorhanden ! - Abbruch"_cp,
+                   Black, LightGrey, Black, 2, helpPage);
+}
+
 void searchRecords(SearchContext& ctx, int field) {
   Workspace& ws = ctx.ws;
   SearchState& s = ctx.state;
   if (!ws.found.held && ws.machine.heap.largestFreeBlock() < kFoundListBytes) {
-    tui::showMessage(ws.screen, " Achtung "_cp, "Nicht mehr genug Speicher vorhanden ! - Abbruch"_cp,
-                     Black, LightGrey, Black, 2, 0);
+    showSearchMemoryShortage(ws, 0);
     ws.found.count = 0;
     return;
   }

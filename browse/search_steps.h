@@ -9,6 +9,7 @@
 namespace browse {
 
 inline constexpr std::uint32_t kFoundListBytes = 20000;
+inline constexpr std::size_t kSearchTextCapacity = 30;
 
 namespace search_field {
 inline constexpr int kTitle = 1, kCountry = 2, kGenre = 3, kYear = 4, kDirector = 5,
@@ -39,5 +40,7 @@ void runCassetteSearch(SearchContext& ctx);
 
 // " Gefunden " / " Es wurden n Sätze gefunden".
 void showFoundCount(Workspace& ws);
+// " Achtung " / "Nicht mehr genug Speicher vorhanden ! - Abbruch"; helpPage 0 for none.
+void showSearchMemoryShortage(Workspace& ws, std::uint8_t helpPage);
 
 }  // namespace browse

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 
@@ -70,8 +72,11 @@ DosFile::~DosFile() {
 
 DosFile::DosFile(DosFile&& other) noexcept
     : fd_(other.fd_), name_(std::move(other.name_)), hostPath_(std::move(other.hostPath_)),
-      faults_(other.faults_) {
+      faults_(other.faults_), buffer_(std::move(other.buffer_)),
+      bufferStart_(other.bufferStart_), bufferLength_(other.bufferLength_),
+      bufferIndex_(other.bufferIndex_), afterSeek_(other.afterSeek_) {
   other.fd_ = -1;
+  other.bufferLength_ = other.bufferIndex_ = 0;
 }
 
 DosFile& DosFile::operator=(DosFile&& other) noexcept {
@@ -81,9 +86,41 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
     name_ = std::move(other.name_);
     hostPath_ = std::move(other.hostPath_);
     faults_ = other.faults_;
+    buffer_ = std::move(other.buffer_);
+    bufferStart_ = other.bufferStart_;
+    bufferLength_ = other.bufferLength_;
+    bufferIndex_ = other.bufferIndex_;
+    afterSeek_ = other.afterSeek_;
     other.fd_ = -1;
+    other.bufferLength_ = other.bufferIndex_ = 0;
   }
   return *this;
+}
+
+int DosFile::dropReadBuffer() {
+  if (bufferLength_ == 0) return dos::kOk;
+  const bool unread = bufferIndex_ < bufferLength_;
+  const std::uint64_t at = bufferStart_ + bufferIndex_;
+  bufferLength_ = bufferIndex_ = 0;
+  if (unread && ::lseek(fd_, static_cast<off_t>(at), SEEK_SET) < 0)
+    return dosErrorFromErrno(errno, IoContext::Seek);
+  return dos::kOk;
+}
+
+// One read of up to kReadBuffer bytes at the file position `at` (where the kernel stands).
+int DosFile::fillReadBuffer(std::uint64_t at, std::size_t& got) {
+  if (buffer_.empty()) buffer_.resize(kReadBuffer);
+  bufferStart_ = at;
+  bufferLength_ = bufferIndex_ = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+    if (n >= 0) {
+      got = static_cast<std::size_t>(n);
+      bufferLength_ = got;
+      return dos::kOk;
+    }
+    if (errno != EINTR) return dosErrorFromErrno(errno, IoContext::Read);
+  }
 }
 
 int DosFile::injectedFault(FileOp op) const {
@@ -96,13 +133,49 @@ int DosFile::read(void* buffer, std::size_t bytes, std::size_t& got) {
   if (const int fault = injectedFault(FileOp::Read)) return fault;
   auto* p = static_cast<char*>(buffer);
   while (got < bytes) {
-    const ssize_t n = ::read(fd_, p + got, bytes - got);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return dosErrorFromErrno(errno, IoContext::Read);
+    if (bufferIndex_ < bufferLength_) {
+      const std::size_t n = std::min(bytes - got, bufferLength_ - bufferIndex_);
+      std::memcpy(p + got, buffer_.data() + bufferIndex_, n);
+      bufferIndex_ += n;
+      got += n;
+      continue;
     }
-    if (n == 0) break;  // end of file
-    got += static_cast<std::size_t>(n);
+    // The buffer is used up, so the kernel stands where the program read to.
+    const std::uint64_t at = bufferStart_ + bufferLength_;
+    const bool hadBuffer = bufferLength_ > 0;
+    bufferLength_ = bufferIndex_ = 0;
+    if (bytes - got >= kReadBuffer) {
+      // A large read goes straight to its destination.
+      const ssize_t n = ::read(fd_, p + got, bytes - got);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return dosErrorFromErrno(errno, IoContext::Read);
+      }
+      if (n == 0) break;  // end of file
+      got += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (afterSeek_) {
+      // A read at a place the program chose: just what it asks for.
+      const ssize_t n = ::read(fd_, p + got, bytes - got);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return dosErrorFromErrno(errno, IoContext::Read);
+      }
+      if (n == 0) break;
+      got += static_cast<std::size_t>(n);
+      if (got == bytes) afterSeek_ = false;
+      continue;
+    }
+    std::uint64_t from = at;
+    if (!hadBuffer) {
+      const off_t now = ::lseek(fd_, 0, SEEK_CUR);
+      if (now < 0) return dosErrorFromErrno(errno, IoContext::Read);
+      from = static_cast<std::uint64_t>(now);
+    }
+    std::size_t filled = 0;
+    if (const int error = fillReadBuffer(from, filled)) return error;
+    if (filled == 0) break;  // end of file
   }
   return dos::kOk;
 }
@@ -110,6 +183,8 @@ int DosFile::read(void* buffer, std::size_t bytes, std::size_t& got) {
 int DosFile::write(const void* buffer, std::size_t bytes) {
   if (!isOpen()) return dos::kFileNotOpen;
   if (const int fault = injectedFault(FileOp::Write)) return fault;
+  if (const int error = dropReadBuffer()) return error;
+  afterSeek_ = true;
   const auto* p = static_cast<const char*>(buffer);
   std::size_t done = 0;
   while (done < bytes) {
@@ -129,6 +204,13 @@ int DosFile::seek(std::uint64_t position) {
   if (const int fault = injectedFault(FileOp::Seek)) return fault;
   if (position > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()))
     return dos::kSeekError;
+  if (bufferLength_ > 0 && position >= bufferStart_ &&
+      position <= bufferStart_ + bufferLength_) {
+    bufferIndex_ = static_cast<std::size_t>(position - bufferStart_);
+    return dos::kOk;
+  }
+  bufferLength_ = bufferIndex_ = 0;
+  afterSeek_ = true;
   if (::lseek(fd_, static_cast<off_t>(position), SEEK_SET) < 0)
     return dosErrorFromErrno(errno, IoContext::Seek);
   return dos::kOk;
@@ -137,6 +219,10 @@ int DosFile::seek(std::uint64_t position) {
 int DosFile::position(std::uint64_t& out) const {
   out = 0;
   if (!isOpen()) return dos::kFileNotOpen;
+  if (bufferLength_ > 0) {
+    out = bufferStart_ + bufferIndex_;
+    return dos::kOk;
+  }
   const off_t at = ::lseek(fd_, 0, SEEK_CUR);
   if (at < 0) return dosErrorFromErrno(errno, IoContext::Seek);
   out = static_cast<std::uint64_t>(at);
@@ -155,6 +241,7 @@ int DosFile::size(std::uint64_t& out) const {
 int DosFile::truncate() {
   if (!isOpen()) return dos::kFileNotOpen;
   if (const int fault = injectedFault(FileOp::Truncate)) return fault;
+  if (const int error = dropReadBuffer()) return error;
   const off_t at = ::lseek(fd_, 0, SEEK_CUR);
   if (at < 0) return dosErrorFromErrno(errno, IoContext::Seek);
   while (::ftruncate(fd_, at) != 0) {
@@ -195,6 +282,7 @@ int DosFile::close() {
   const int fault = injectedFault(FileOp::Close);
   const int fd = fd_;
   fd_ = -1;
+  bufferLength_ = bufferIndex_ = 0;
   // Linux releases the descriptor even when close() is interrupted, so EINTR is no error
   // and close is never repeated (a second close could hit another file's descriptor).
   const int result = ::close(fd);

@@ -81,6 +81,16 @@ class FaultPlan;
 enum class FileOp;
 
 // An open file. Positions and sizes are in bytes; typed access is RecordFile below.
+//
+// Reads that follow each other without a seek in between go through a buffer of kReadBuffer
+// bytes, as DOS reads through its sector buffers: reading a file front to back in small
+// pieces (the intro's 2000 two-byte cells, a pass over NAME.DAT record by record) costs one
+// system call per buffer, not one per piece. The first read after a seek (a record fetched
+// by its number) reads just what it asks for, so random access costs what it did; a seek
+// within the buffered bytes costs nothing. Writing, cutting and closing first give the
+// unread rest of the buffer back (the file position is where the program read to), so
+// buffering never changes what a program sees or writes. Injected faults still count each
+// read the program makes.
 class DosFile {
  public:
   DosFile() = default;
@@ -110,10 +120,20 @@ class DosFile {
  private:
   friend class Dos;
   int injectedFault(FileOp op) const;
+  static constexpr std::size_t kReadBuffer = 8192;
+  // Puts the file position back to where the program read to and forgets the buffer.
+  int dropReadBuffer();
+  int fillReadBuffer(std::uint64_t at, std::size_t& got);
+
   int fd_ = -1;
   Text name_;
   std::string hostPath_;
   FaultPlan* faults_ = nullptr;
+  std::vector<char> buffer_;       // allocated at the first read
+  std::uint64_t bufferStart_ = 0;  // file position of buffer_[0]
+  std::size_t bufferLength_ = 0;   // bytes held; 0: no buffer (the file position is exact)
+  std::size_t bufferIndex_ = 0;    // next byte the program reads
+  bool afterSeek_ = false;         // the next read is the first after a seek or a write
 };
 
 class Dos {

@@ -137,6 +137,49 @@ TEST_F(DosTest, SeekWriteTruncateAndSizeWorkOnBytePositions) {
   EXPECT_EQ(content[50], 'z');
 }
 
+// Reads in small pieces go through a buffer; whatever comes between them sees the file as if
+// every byte had been read on its own.
+TEST_F(DosTest, BufferedReadsKeepPositionsWritesAndCutsExact) {
+  std::string content;
+  for (int i = 0; i < 20000; ++i) content.push_back(static_cast<char>('a' + i % 26));
+  dir.write("SEQ.DAT", content);
+  pc::DosFile f;
+  ASSERT_EQ(dos.open("SEQ.DAT", OpenMode::ReadWrite, f), 0);
+  char piece[4] = {};
+  std::size_t got = 0;
+  std::string read;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(f.read(piece, 4, got), 0);
+    read.append(piece, got);
+  }
+  EXPECT_EQ(read, content.substr(0, 12));
+  std::uint64_t at = 0;
+  ASSERT_EQ(f.position(at), 0);
+  EXPECT_EQ(at, 12u);
+  // A write lands where the program read to, not where the buffer ended.
+  ASSERT_EQ(f.write("XY", 2), 0);
+  content.replace(12, 2, "XY");
+  ASSERT_EQ(f.read(piece, 4, got), 0);
+  EXPECT_EQ(std::string(piece, got), content.substr(14, 4));
+  // Back inside what was read, and far beyond it.
+  ASSERT_EQ(f.seek(2), 0);
+  ASSERT_EQ(f.read(piece, 4, got), 0);
+  EXPECT_EQ(std::string(piece, got), content.substr(2, 4));
+  ASSERT_EQ(f.seek(15000), 0);
+  ASSERT_EQ(f.read(piece, 4, got), 0);
+  EXPECT_EQ(std::string(piece, got), content.substr(15000, 4));
+  ASSERT_EQ(f.read(piece, 4, got), 0);
+  EXPECT_EQ(std::string(piece, got), content.substr(15004, 4));
+  // A cut after buffered reads cuts where the program stands.
+  ASSERT_EQ(f.truncate(), 0);
+  std::vector<char> rest(30000);
+  ASSERT_EQ(f.seek(0), 0);
+  ASSERT_EQ(f.read(rest.data(), rest.size(), got), 0);
+  EXPECT_EQ(std::string(rest.data(), got), content.substr(0, 15008));
+  ASSERT_EQ(f.close(), 0);
+  EXPECT_EQ(dir.read("SEQ.DAT"), content.substr(0, 15008));
+}
+
 TEST_F(DosTest, OpenModesDecideWhatAHandleMayDo) {
   dir.write("F", "abc");
   pc::DosFile reader, writer;

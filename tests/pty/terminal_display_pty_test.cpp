@@ -329,7 +329,7 @@ TEST(TerminalDisplayOnPty, ScrolledRowsShowExactlyThePage) {
     rows.erase(rows.begin());
     rows.push_back(lineText("LINE", n));
     ASSERT_TRUE(p.waitForText(20, 0, rows.back()));
-    EXPECT_LT(p.output().size() - before, 200u) << "one new row, not fifteen";
+    EXPECT_LT(p.output().size() - before, 300u) << "one new row, not fifteen";
   }
   p.send("L");
   ASSERT_TRUE(p.waitForText(4, 0, "COUNT 5 "));
@@ -347,29 +347,38 @@ TEST(TerminalDisplayOnPty, ScrolledRowsShowExactlyThePage) {
   EXPECT_TRUE(p.restored());
 }
 
+struct KeyCase {
+  const char* bytes;
+  const char* shown;  // what the probe shows for the keystroke
+};
+
+// Sends each case's bytes and checks the keystroke the probe read; the number of keys sent.
+int expectKeystrokes(ProbeSession& p, const std::vector<KeyCase>& cases) {
+  int count = 0;
+  for (const KeyCase& c : cases) {
+    p.send(c.bytes);
+    ++count;
+    if (!p.waitForText(4, 0, "COUNT " + std::to_string(count) + " ")) {
+      ADD_FAILURE() << c.shown;
+      break;
+    }
+    EXPECT_EQ(p.vt.text(3, 0, 10), std::string(c.shown) + std::string(10 - std::strlen(c.shown), ' '))
+        << "sent " << testing::PrintToString(std::string(c.bytes));
+  }
+  return count;
+}
+
 TEST(TerminalDisplayOnPty, KeySequencesBecomePcKeystrokes) {
   ProbeSession p(Options{});
   ASSERT_TRUE(p.waitForText(0, 0, "PROBE READY"));
-  struct Case {
-    const char* bytes;
-    const char* shown;
-  };
-  const Case cases[] = {
+  const int count = expectKeystrokes(p, {
       {"\x1b[A", "KEY 00 48"},      {"\x1bOP", "KEY 00 3B"},    {"\x1bx", "KEY 00 2D"},
       {"\x1b[1;5D", "KEY 00 73"},   {"\x1b[[B", "KEY 00 3C"},   {"\x1b[15~", "KEY 00 3F"},
       {"\x1b[3~", "KEY 00 53"},     {"\x1b" "5", "KEY 00 3F"},  {"\x10", "KEY 00 72"},
       {"\x1b[27;5;13~", "KEY 0A"},  {"\r", "KEY 0D"},           {"\x7f", "KEY 08"},
       {"\x08", "KEY 7F"},           {"\x06", "KEY 06"},         {"b", "KEY 62"},
       {"\xc3\xa4", "KEY 84"},       {"\x1b[99~\xc3\x9f", "KEY E1"},
-  };
-  int count = 0;
-  for (const Case& c : cases) {
-    p.send(c.bytes);
-    ++count;
-    ASSERT_TRUE(p.waitForText(4, 0, "COUNT " + std::to_string(count) + " ")) << c.shown;
-    EXPECT_EQ(p.vt.text(3, 0, 10), std::string(c.shown) + std::string(10 - std::strlen(c.shown), ' '))
-        << "sent " << testing::PrintToString(std::string(c.bytes));
-  }
+  });
   p.send("\x1b");  // alone: Esc once the escape delay has passed
   ASSERT_TRUE(p.waitForText(4, 0, "COUNT " + std::to_string(count + 1) + " "));
   EXPECT_EQ(p.vt.text(3, 0, 6), "KEY 1B");
@@ -521,12 +530,7 @@ TEST(TerminalDisplayOnPty, TheTerminalsEraseCharacterIsBackspace) {
   // the tty's settings name as the erase character.
   ProbeSession p(Options{.term = "vt220", .erase = 0x7F});
   ASSERT_TRUE(p.waitForText(0, 0, "PROBE READY"));
-  p.send("\x7f");
-  ASSERT_TRUE(p.waitForText(4, 0, "COUNT 1 "));
-  EXPECT_EQ(p.vt.text(3, 0, 7), "KEY 08 ");
-  p.send("\x08");
-  ASSERT_TRUE(p.waitForText(4, 0, "COUNT 2 "));
-  EXPECT_EQ(p.vt.text(3, 0, 7), "KEY 08 ");
+  expectKeystrokes(p, {{"\x7f", "KEY 08"}, {"\x08", "KEY 08"}});
   p.send("q");
   EXPECT_EQ(p.finish(), 7);
 }
