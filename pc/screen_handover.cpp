@@ -9,6 +9,24 @@
 
 namespace pc {
 
+namespace {
+
+// Runs a read or write step (given the bytes done so far) until size bytes have moved, the
+// file ends or it fails; interrupted and short steps go on. Returns the bytes moved.
+template <typename Step>
+std::size_t moveAll(std::size_t size, Step step) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = step(done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
+}  // namespace
+
 bool saveScreenHandover(const std::string& path, const Video& video) {
   std::array<std::uint8_t, kScreenHandoverBytes> bytes{};
   const int page = video.activePage();
@@ -25,27 +43,19 @@ bool saveScreenHandover(const std::string& path, const Video& video) {
 
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return false;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  return ::close(fd) == 0 && done == bytes.size();
+  const std::size_t written = moveAll(bytes.size(), [&](std::size_t done) {
+    return ::write(fd, bytes.data() + done, bytes.size() - done);
+  });
+  return ::close(fd) == 0 && written == bytes.size();
 }
 
 bool takeScreenHandover(const std::string& path, Video& video) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   std::array<std::uint8_t, kScreenHandoverBytes + 1> bytes{};  // one more shows a longer file
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
+  const std::size_t got = moveAll(bytes.size(), [&](std::size_t done) {
+    return ::read(fd, bytes.data() + done, bytes.size() - done);
+  });
   ::close(fd);
   ::unlink(path.c_str());
   if (got != kScreenHandoverBytes) return false;
