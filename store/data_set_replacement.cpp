@@ -1,5 +1,7 @@
 #include "store/data_set_replacement.h"
 
+#include "store/data_set_files.h"
+
 namespace store {
 
 namespace {
@@ -16,13 +18,6 @@ Text withLastLetterN(const Text& name) {
   return out;
 }
 
-bool exists(pc::Dos& dos, const Text& name) {
-  pc::DosFile probe;
-  const int error = dos.open(name, pc::OpenMode::ReadOnly, probe);
-  if (error == pc::dos::kOk) probe.close();
-  return error != pc::dos::kFileNotFound && error != pc::dos::kPathNotFound;
-}
-
 }  // namespace
 
 ReplacementNames replacementNamesOf(const DataSetNames& names) {
@@ -31,14 +26,14 @@ ReplacementNames replacementNamesOf(const DataSetNames& names) {
 
 bool finishInterruptedReplacement(pc::Dos& dos, const DataSetNames& names) {
   const ReplacementNames temps = replacementNamesOf(names);
-  if (exists(dos, temps.newData)) {
+  if (fileExists(dos, temps.newData)) {
     // The control file goes first: a NAME.$SN without its NAME.$DN would be taken as one
     // whose data file is already in place.
     const int control = dos.remove(temps.newControl);
     if (control != pc::dos::kOk && control != pc::dos::kFileNotFound) return false;
     return dos.remove(temps.newData) == pc::dos::kOk;
   }
-  if (!exists(dos, temps.newControl)) return true;
+  if (!fileExists(dos, temps.newControl)) return true;
   return dos.rename(temps.newControl, names.controlFile) == pc::dos::kOk &&
          dos.syncDirectoryOf(names.controlFile) == pc::dos::kOk;
 }
@@ -67,6 +62,9 @@ void DataSetReplacement::abandon() {
 
 int DataSetReplacement::createData() {
   if (const int error = dos_.create(temps_.newData, data_)) return fail(Step::CreateData, error);
+  // The new files keep what the user set on the old ones (mode, owner and group).
+  if (const int error = dos_.carryOverPermissions(target_.dataFile, data_))
+    return fail(Step::CreateData, error);
   pending_.reserve(kWritePiece);
   return pc::dos::kOk;
 }
@@ -96,7 +94,8 @@ int DataSetReplacement::writeControl(const std::vector<std::uint8_t>& bytes) {
   controlWritten_ = true;
   int error = dos_.create(temps_.newControl, out);
   if (error == pc::dos::kOk) {
-    error = out.write(bytes.data(), bytes.size());
+    error = dos_.carryOverPermissions(target_.controlFile, out);
+    if (error == pc::dos::kOk) error = out.write(bytes.data(), bytes.size());
     if (error == pc::dos::kOk) error = out.commit();
     const int closed = out.close();
     if (error == pc::dos::kOk) error = closed;
