@@ -52,7 +52,8 @@ int replaceFile(pc::Dos& dos, const pc::Text& target, const std::string& text) {
   const pc::Text temp = target.substr(0, target.size() - 4) + ".$CF"_cp;
   pc::DosFile out;
   if (const int error = dos.create(temp, out)) return error;
-  int error = out.write(text.data(), text.size());
+  int error = dos.carryOverPermissions(target, out);
+  if (error == pc::dos::kOk) error = out.write(text.data(), text.size());
   if (error == pc::dos::kOk) error = out.commit();
   const int closed = out.close();
   if (error == pc::dos::kOk) error = closed;
