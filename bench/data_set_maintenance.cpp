@@ -119,4 +119,4 @@ void BM_CacheFillInProcess(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_CacheFillInProcess)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_DataSetMaintenance)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DataSetMaintenance)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -62,10 +62,17 @@ bool XmsDriver::mapPages(Block& block, std::uint64_t offset, std::size_t n) {
   if (block.pages.size() <= last) block.pages.resize(last + 1);
   for (auto page = static_cast<std::size_t>(offset / kPageSize); page <= last; ++page) {
     if (block.pages[page]) continue;
-    void* mapped = ::mmap(nullptr, kPageSize, PROT_READ | PROT_WRITE,
-                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    // Twice the size, cut to an aligned page, so that the host can back it with one huge page.
+    void* mapped = ::mmap(nullptr, 2 * kPageSize, PROT_READ | PROT_WRITE,
+                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) return false;
-    block.pages[page] = Page(static_cast<std::uint8_t*>(mapped));
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + kPageSize - 1) & ~(std::uintptr_t(kPageSize) - 1);
+    if (aligned > start) ::munmap(mapped, aligned - start);
+    if (aligned + kPageSize < start + 2 * kPageSize)
+      ::munmap(reinterpret_cast<void*>(aligned + kPageSize), start + 2 * kPageSize - aligned - kPageSize);
+    ::madvise(reinterpret_cast<void*>(aligned), kPageSize, MADV_HUGEPAGE);
+    block.pages[page] = Page(reinterpret_cast<std::uint8_t*>(aligned));
   }
   return true;
 }

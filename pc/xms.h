@@ -91,10 +91,10 @@ class XmsDriver {
   int handlesInUse() const;
 
  private:
-  // A block's bytes live in pages of 1 MB, each mapped from the host (zeroed, and all its
-  // memory present at once rather than faulted in piece by piece) when it is first written;
-  // a page never written reads as zeros.
-  static constexpr std::size_t kPageSize = 1024 * 1024;
+  // A block's bytes live in pages of 2 MB, each mapped from the host (zeroed, aligned so that
+  // the host may back it with one huge page instead of 512 small ones) when it is first
+  // written; a page never written reads as zeros.
+  static constexpr std::size_t kPageSize = 2 * 1024 * 1024;
   struct FreePage {
     void operator()(std::uint8_t* page) const;
   };

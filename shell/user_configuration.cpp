@@ -52,7 +52,8 @@ int replaceFile(pc::Dos& dos, const pc::Text& target, const std::string& text) {
   const pc::Text temp = target.substr(0, target.size() - 4) + ".$CF"_cp;
   pc::DosFile out;
   if (const int error = dos.create(temp, out)) return error;
-  int error = out.write(text.data(), text.size());
+  int error = dos.carryOverPermissions(target, out);
+  if (error == pc::dos::kOk) error = out.write(text.data(), text.size());
   if (error == pc::dos::kOk) error = out.commit();
   const int closed = out.close();
   if (error == pc::dos::kOk) error = closed;
@@ -140,7 +141,10 @@ void saveUserConfiguration(App& app) {
   const SaveTarget target = saveTargetOf(typed, ".CFG");
   if (target.inOtherPlace)
     return refuseSave(app, " Bitte nur einen Namen ohne Laufwerk und Verzeichnis angeben "_cp);
-  if (target.extension != ".CFG")
+  // The whole extension, not only its first three letters: "X.CFGX" is no configuration.
+  const bool endsInCfg = target.fileName.size() > 4 &&
+                         tui::Screen::upperCaseGerman(target.fileName.substr(target.fileName.size() - 4)) == ".CFG";
+  if (target.extension != ".CFG" || !endsInCfg)
     return refuseSave(app, " Benutzer-Konfigurationen enden auf .CFG - nicht gespeichert "_cp);
   std::uint32_t size = 0;
   if (tui::findFileSize(app.machine.dos, target.fileName, size) &&

@@ -12,7 +12,8 @@
 //   only NAME.$SN there   the new data file is in place: NAME.$SN (complete, since it was
 //                         synced before the data file moved) becomes NAME.STR
 // NAME.$DN is held locked from its completion on, so that no other program opens the new
-// data file before its control file is in place.
+// data file before its control file is in place. Both new files take the permission bits
+// (and owner and group, where the process may set them) of the files they replace.
 #pragma once
 
 #include <cstddef>
