@@ -23,6 +23,7 @@ struct MachineSettings {
   std::string printerCharset;                    // PC_PRINTER_CHARSET: "cp437", "utf-8" or ""
   std::string statePath;                         // PC_STATE, or the XDG default
   std::string faults;                            // PC_FAULTS
+  std::string faultTrace;                        // PC_FAULT_TRACE: file operations logged there
   int escapeDelayMs = 25;                        // PC_ESC_DELAY: Esc alone vs Alt+key
   // PC_HANDOVER=1: another program goes on drawing on this screen when this one ends (the
   // starter sets it for STARTCHK), so the terminal's cursor is not moved below the picture.
