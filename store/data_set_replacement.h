@@ -11,8 +11,8 @@
 //                         pair is whole
 //   only NAME.$SN there   the new data file is in place: NAME.$SN (complete, since it was
 //                         synced before the data file moved) becomes NAME.STR
-// NAME.$DN is held locked from its completion on, so that no other program opens the new
-// data file before its control file is in place.
+// NAME.$DN is held locked from its creation on, so that no other program opens the new data
+// file before its control file is in place, nor takes it for one a killed program left.
 #pragma once
 
 #include <cstddef>
@@ -34,6 +34,12 @@ ReplacementNames replacementNamesOf(const DataSetNames& names);
 // or undoes a replacement that was cut short. False when a step of it failed (the data set
 // is then left as it is and opening goes on with what is there).
 bool finishInterruptedReplacement(pc::Dos& dos, const DataSetNames& names);
+
+// At start-up: removes the replacements that a killed program left before its new data file
+// took effect (a NAME.$DN that no program holds, with its NAME.$SN). Those of a data set that
+// is opened are sorted out by finishInterruptedReplacement too; these are also those of
+// copies under a new name, which nothing would open.
+void removeAbandonedReplacements(pc::Dos& dos);
 
 class DataSetReplacement {
  public:
