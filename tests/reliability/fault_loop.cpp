@@ -1,0 +1,332 @@
+#include "tests/reliability/fault_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <sstream>
+
+#include "tests/e2e/file_dialog_keys.h"
+
+namespace reliability {
+
+namespace {
+
+using e2e::RunResult;
+using e2e::Sandbox;
+
+constexpr std::size_t kRecordSize = 967;
+constexpr int kKilled = 128 + 9;      // SIGKILL, what a "crash" rule does
+constexpr int kKeysUsedUp = 250;      // the normal end of a key script
+const std::string kTraceName = ".trace";
+
+// Files the loop does not judge: the programs' run-time files, the screen log, the emulated
+// PC's state, the simulated printer's paper and the key and trace files of the driver.
+bool ignored(const std::string& name) {
+  return name.empty() || name[0] == '.' || name == "SPULWERK.HLP" || name == "SPULWERK.ITR" ||
+         name == "screen.log" || name == "pc-state" || name == "paper.txt";
+}
+
+bool hasExtension(const std::string& name, const std::string& extension) {
+  return name.size() > extension.size() &&
+         name.compare(name.size() - extension.size(), extension.size(), extension) == 0;
+}
+
+std::string stem(const std::string& name) { return name.substr(0, name.rfind('.')); }
+
+// A data set as what it shows: the control file's header word, then each film it lists.
+std::string dataSetState(const std::string& data, const std::string& control) {
+  std::ostringstream out;
+  if (control.size() < 2 || control.size() % 2 != 0) return "control file of " +
+                                                           std::to_string(control.size()) + " bytes";
+  const auto word = [&](std::size_t i) {
+    return static_cast<unsigned>(static_cast<unsigned char>(control[2 * i]) |
+                                 (static_cast<unsigned char>(control[2 * i + 1]) << 8));
+  };
+  out << "header " << word(0) << "\n";
+  for (std::size_t i = 1; i < control.size() / 2; ++i) {
+    const std::size_t at = std::size_t{word(i)} * kRecordSize;
+    if (word(i) == 0 || at + kRecordSize > data.size()) {
+      out << "entry " << i << " names record " << word(i) << ", not in the data file\n";
+      continue;
+    }
+    const std::string record = data.substr(at, kRecordSize);
+    // The title on a line of its own, so that a difference reads well; then every byte.
+    out << "film \"" << record.substr(1, static_cast<unsigned char>(record[0]) % 41) << "\"\n"
+        << record << "\n";
+  }
+  return out.str();
+}
+
+FileState stateOf(const Sandbox& box, const Command& command) {
+  FileState state;
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(box.dir()))
+    if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+  for (const std::string& name : names) {
+    if (ignored(name)) continue;
+    // A control file without its data file is no data set: nothing opens or shows it (it is
+    // what an interrupted Datei/Löschen leaves, which removes the data file first).
+    if (hasExtension(name, ".STR")) continue;
+    if (hasExtension(name, ".DAT") && box.exists(stem(name) + ".STR")) {
+      state[stem(name) + " (data set)"] =
+          dataSetState(box.readFile(name), box.readFile(stem(name) + ".STR"));
+      if (command.wholeDataFiles) state[name] = box.readFile(name);
+    } else {
+      state[name] = box.readFile(name);
+    }
+  }
+  return state;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+std::string describe(const FileState& state) {
+  std::string text;
+  for (const auto& [name, content] : state) {
+    text += "  " + name + ":\n";
+    if (name.find("(data set)") != std::string::npos) {
+      for (const std::string& line : lines(content))
+        if (line.rfind("film \"", 0) == 0 || line.rfind("header", 0) == 0 ||
+            line.rfind("entry", 0) == 0)
+          text += "    " + line + "\n";
+    } else {
+      text += "    " + std::to_string(content.size()) + " bytes\n";
+    }
+  }
+  return text;
+}
+
+// The command's keys with a screen logged after each of them, so that a message that a
+// later key closes is still seen.
+std::string withSnapshots(const std::string& keys) {
+  std::istringstream in(keys);
+  std::string out;
+  for (std::string token; in >> token;) out += token + " <snap> ";
+  return out;
+}
+
+// The keys with each "{NAME.EXT}" replaced by the keys that pick that file in the file
+// dialog: the dialog lists in directory order, which differs from one directory to another.
+std::string expanded(const Sandbox& box, std::string keys) {
+  for (std::size_t open; (open = keys.find('{')) != std::string::npos;) {
+    const std::size_t close = keys.find('}', open);
+    keys.replace(open, close - open + 1, fixtures::pick(box, keys.substr(open + 1, close - open - 1)));
+  }
+  return keys;
+}
+
+enum class Keys { None, Setup, SetupAndCommand };
+
+RunResult runCommand(const Sandbox& box, const Command& command, Keys which,
+                     const std::string& faults) {
+  std::map<std::string, std::string> env{{"PC_FAULT_TRACE", box.path(kTraceName)}};
+  if (!faults.empty()) env["PC_FAULTS"] = faults;
+  if (command.program == "zeilomat") env["PC_PRINTER"] = "sim:" + box.path("paper.txt");
+  const std::vector<std::string> args =
+      command.program == "spulwerk" ? std::vector<std::string>{e2e::kLaunchArgument}
+                                    : std::vector<std::string>{};
+  std::string keys;
+  if (which != Keys::None) keys = expanded(box, command.setup);
+  if (which == Keys::SetupAndCommand) keys += withSnapshots(expanded(box, command.keys));
+  ::unlink(box.path(kTraceName).c_str());
+  return box.run(command.program, args, keys, env, 60);
+}
+
+bool sanitizerReport(const RunResult& r) {
+  return r.stderrText.find("Sanitizer") != std::string::npos ||
+         r.stderrText.find("runtime error:") != std::string::npos;
+}
+
+// The next start: SPULWERK opens each of the command's data sets that is there, which
+// finishes or clears away what an interrupted command left. Then no temporary of those data
+// sets may be left, and the data set must have opened.
+void reopen(const Sandbox& box, const Command& command, const std::string& context) {
+  // A start that opens nothing still clears away what it clears at every start.
+  const RunResult start =
+      command.program == "spulwerk" ? box.run("spulwerk", {e2e::kLaunchArgument}, "<Enter> <Esc>")
+                                    : runCommand(box, command, Keys::None, "");
+  EXPECT_FALSE(sanitizerReport(start)) << context << "\n" << start.stderrText;
+  int dataFiles = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(box.dir()))
+    dataFiles += hasExtension(entry.path().filename().string(), ".DAT");
+  for (const std::string& name : command.dataSets) {
+    if (!box.exists(name + ".DAT")) continue;
+    const std::string pick = dataFiles > 1 ? fixtures::pick(box, name + ".DAT") : "<Enter> ";
+    const RunResult r = box.run("spulwerk", {e2e::kLaunchArgument},
+                                "<Enter> <Esc> <Alt-D> l " + pick + "<Esc> <snap opened>");
+    EXPECT_FALSE(sanitizerReport(r)) << context << "\n" << r.stderrText;
+    const auto& opened = r.snap("opened");
+    EXPECT_NE(opened.row(25).find(" Lesen "), std::string::npos)
+        << context << ": " << name << " does not open again\n" << opened.dump();
+    for (const auto& entry : std::filesystem::directory_iterator(box.dir())) {
+      const std::string file = entry.path().filename().string();
+      EXPECT_FALSE(stem(file) == name && file.size() > name.size() + 1 &&
+                   file[name.size() + 1] == '$')
+          << context << ": the next start left " << file << " behind";
+    }
+  }
+}
+
+// True when one of the screens shows a message of failure or the fatal-error report.
+bool failureShown(const RunResult& r) {
+  // "Fehler" is in nearly every message of failure and in the fatal-error report.
+  static const char* const kMarks[] = {"Fehler", "kann nicht", "Zieldatei nicht möglich",
+                                       "nicht gespeichert"};
+  for (const auto& screen : r.screens)
+    for (int row = 1; row <= 25; ++row)
+      for (const char* mark : kMarks)
+        if (screen.rowContains(row, mark)) return true;
+  return false;
+}
+
+// The DOS errors the k-th operation can really meet, by its kind; "find" only crashes.
+std::vector<std::string> errorsFor(const std::string& kind) {
+  if (kind == "write" || kind == "commit" || kind == "close" || kind == "truncate")
+    return {"101"};                 // full disk, write fault
+  if (kind == "create") return {"5", "101"};  // access denied, full disk (directory full)
+  if (kind == "open" || kind == "remove" || kind == "rename") return {"5"};  // access denied
+  if (kind == "read") return {"100"};
+  if (kind == "seek") return {"156"};
+  return {};
+}
+
+FileState withoutOutput(FileState state, const Command& command) {
+  state.erase(command.output);
+  return state;
+}
+
+std::string kindOf(const std::string& traceLine) { return traceLine.substr(0, traceLine.find(' ')); }
+
+}  // namespace
+
+std::string LoopCounts::summary(const std::string& commandName) const {
+  std::ostringstream out;
+  out << "[reliability] " << commandName << ": " << operations << " operations (";
+  bool first = true;
+  for (const auto& [kind, n] : operationKinds) {
+    out << (first ? "" : ", ") << n << " " << kind;
+    first = false;
+  }
+  out << "), " << runs << " runs:";
+  for (const auto& [outcome, n] : outcomes) out << " " << outcome << " " << n << ";";
+  return out.str();
+}
+
+LoopCounts runFaultLoop(const Command& command, Sampling sampling) {
+  LoopCounts counts;
+
+  // Where the command's operations start: after the ones the keys before it make.
+  std::vector<std::string> setupTrace, fullTrace;
+  FileState before, after;
+  {
+    Sandbox box;
+    command.fixture(box);
+    const RunResult r = runCommand(box, command, Keys::Setup, "");
+    EXPECT_EQ(r.exitCode, kKeysUsedUp) << command.name << ": the keys before the command\n"
+                                       << r.last().dump();
+    setupTrace = lines(box.readFile(kTraceName));
+    reopen(box, command, command.name + ", before");
+    before = stateOf(box, command);
+  }
+  {
+    Sandbox box;
+    command.fixture(box);
+    const RunResult r = runCommand(box, command, Keys::SetupAndCommand, "");
+    EXPECT_EQ(r.exitCode, kKeysUsedUp) << command.name << ": the command itself\n"
+                                       << r.last().dump();
+    EXPECT_FALSE(failureShown(r)) << command.name << ": the command fails without a fault\n"
+                                  << r.last().dump();
+    fullTrace = lines(box.readFile(kTraceName));
+    reopen(box, command, command.name + ", after");
+    after = stateOf(box, command);
+  }
+  EXPECT_NE(before, after) << command.name << " changes nothing:\n" << describe(after);
+  if (!command.output.empty()) {
+    EXPECT_EQ(after.count(command.output), 1u) << command.name << " puts out no " << command.output;
+  }
+  const std::size_t first = static_cast<std::size_t>(
+      std::mismatch(setupTrace.begin(), setupTrace.end(), fullTrace.begin(), fullTrace.end())
+          .second -
+      fullTrace.begin());
+  counts.operations = static_cast<int>(fullTrace.size() - first);
+  for (std::size_t k = first; k < fullTrace.size(); ++k) ++counts.operationKinds[kindOf(fullTrace[k])];
+  EXPECT_GT(counts.operations, 0) << command.name;
+
+  for (std::size_t k = first; k < fullTrace.size(); ++k) {
+    if (static_cast<int>(k - first) % sampling.stride != sampling.offset % sampling.stride) continue;
+    std::vector<std::string> actions = errorsFor(kindOf(fullTrace[k]));
+    actions.push_back("crash");
+    for (const std::string& action : actions) {
+      const std::string faults = "*:*#" + std::to_string(k + 1) + "=" + action;
+      const std::string context = command.name + ", " + faults + " (" + fullTrace[k] + ")";
+      Sandbox box;
+      command.fixture(box);
+      const RunResult r = runCommand(box, command, Keys::SetupAndCommand, faults);
+      ++counts.runs;
+      // The same keys make the same operations: the one that failed is the one meant.
+      const std::vector<std::string> trace = lines(box.readFile(kTraceName));
+      EXPECT_TRUE(trace.size() > k && trace[k] == fullTrace[k])
+          << context << ": the run took another course before the fault";
+      EXPECT_FALSE(sanitizerReport(r)) << context << "\n" << r.stderrText;
+      EXPECT_NE(r.exitCode, -1) << context << ": hung";
+      std::string outcome;
+      if (action == "crash") {
+        EXPECT_EQ(r.exitCode, kKilled) << context;
+        outcome = "crash, ";
+      } else if (r.exitCode == kKeysUsedUp) {
+        outcome = failureShown(r) ? "message, " : "no message, ";
+      } else {
+        const bool report = r.last().find("Fehler-Nummer").first != 0;
+        EXPECT_TRUE(report) << context << ": exit " << r.exitCode << " without the fatal-error report\n"
+                            << r.last().dump();
+        outcome = "fatal report, ";
+      }
+
+      reopen(box, command, context);
+      FileState state = stateOf(box, command);
+      bool completed = true;
+      if (!command.output.empty()) {
+        // What was put out so far, or nothing at all; the data sets are judged without it.
+        const std::string& complete = after.at(command.output);
+        const auto made = state.find(command.output);
+        if (made == state.end()) {
+          outcome += "no output, ";
+          completed = false;
+        } else {
+          EXPECT_EQ(complete.compare(0, made->second.size(), made->second), 0)
+              << context << ": " << command.output << " is not a beginning of the complete output";
+          if (made->second.size() != complete.size()) {
+            outcome += "output cut short, ";
+            completed = false;
+          }
+          state.erase(made);
+        }
+      }
+      if (state == withoutOutput(after, command)) {
+        outcome += "after";
+      } else if (state == withoutOutput(before, command)) {
+        outcome += "before";
+        completed = false;
+      } else {
+        outcome += "neither";
+        ADD_FAILURE() << context << ": the next start finds neither the state before nor after "
+                      << "the command\nfound:\n" << describe(state) << "before:\n"
+                      << describe(before) << "after:\n" << describe(after);
+      }
+      // A command that did not get done must have said so.
+      EXPECT_TRUE(completed || action == "crash" || outcome.rfind("no message", 0) != 0)
+          << context << ": the command failed without a message\n" << r.last().dump();
+      ++counts.outcomes[outcome];
+    }
+  }
+  return counts;
+}
+
+}  // namespace reliability
