@@ -20,28 +20,18 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/program_run.h"
+
 namespace {
 
 constexpr int kFilms = 10000;
 
-double runMs(const std::string& command) {
-  const auto start = std::chrono::steady_clock::now();
-  if (std::system(command.c_str()) == -1) return 0;
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-std::string spulwerkRun(const std::string& dir, const std::string& keys) {
-  return "cd '" + dir + "' && PC_DISPLAY=headless PC_STATE='" + dir + "/pc-state' PC_KEYS='" +
-         keys + "' '" SPULWERK_BIN_DIR "/spulwerk' CGUCUYV_BPRXSIKBI >/dev/null 2>&1";
-}
+using bench::runMs;
+using bench::spulwerkRun;
 
 void BM_PrintAllFilmsIntoAFile(benchmark::State& state) {
-  char pattern[] = "/tmp/spulwerk-bench-XXXXXX";
-  const std::string dir = ::mkdtemp(pattern);
-  for (const char* file : {"SPULWERK.HLP", "SPULWERK.ITR"})
-    std::filesystem::copy_file(std::string(SPULWERK_SHARE_DIR) + "/" + file, dir + "/" + file);
-  if (std::system(("'" SPULWERK_BIN_DIR "/mkdataset' --synthetic " + std::to_string(kFilms) +
-                   " '" + dir + "/FILME' >/dev/null").c_str()) != 0) {
+  const std::string dir = bench::catalogueDirectory(kFilms);
+  if (dir.empty()) {
     state.SkipWithError("mkdataset failed");
     return;
   }

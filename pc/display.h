@@ -11,6 +11,7 @@
 namespace pc {
 
 class Machine;
+class Video;
 
 enum class PollReason {
   Read,   // the program reads a key
@@ -41,6 +42,10 @@ class Display {
 
   // The editor's warning sound; the terminal rings its bell.
   virtual void bell() {}
+
+  // The video memory holds a screen handed over by the previous program, which the terminal
+  // still shows: the first frame writes only what differs from it.
+  virtual void screenAlreadyShown(const Video& /*video*/) {}
 
   // The program ends: show the last frame and hand the terminal back, or log the final
   // screen with the exit code.

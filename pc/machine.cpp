@@ -7,6 +7,7 @@
 
 #include "pc/bios_state.h"
 #include "pc/headless_display.h"
+#include "pc/screen_handover.h"
 
 namespace pc {
 
@@ -45,9 +46,13 @@ Machine::Machine(const MachineSettings& settings, std::vector<Text> arguments)
     if (hardwareKey_ && !keys_.push(*hardwareKey_)) warningBell();  // buffer full: the BIOS beeps
   };
 
+  // A screen the previous program left (PC_SCREEN_FROM) is in video memory from the start.
+  const bool handedOver =
+      !settings_.screenFromPath.empty() && takeScreenHandover(settings_.screenFromPath, video);
   if (settings_.display == DisplayKind::Terminal) display_ = makeTerminalDisplay(settings_);
   clockFollowsHost_ = display_ != nullptr;
   if (!display_) display_ = makeHeadlessDisplay(settings_);
+  if (handedOver) display_->screenAlreadyShown(video);
   printer.connect(settings_.printer, settings_.printerCharset);
   connectPrinterSwitch();
 }
@@ -175,6 +180,7 @@ void Machine::halt(int exitCode) {
       proc();
     }
   }
+  if (!settings_.screenToPath.empty()) saveScreenHandover(settings_.screenToPath, video);
   display_->finish(*this, exitCode);
   for (const std::string& note : printer.takeNotes()) std::fprintf(stderr, "%s\n", note.c_str());
   if (errorCode_ != 0 && !errorReported_)

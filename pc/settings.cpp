@@ -231,12 +231,8 @@ MachineSettings MachineSettings::fromVariables(const Lookup& lookup, bool intera
     else
       env.reject("PC_ESC_DELAY", *v, "milliseconds 0..10000");
   }
-  if (auto v = env.value("PC_HANDOVER"); v && !v->empty()) {
-    if (*v == "1" || *v == "0")
-      s.handOverScreen = *v == "1";
-    else
-      env.reject("PC_HANDOVER", *v, "1 or 0");
-  }
+  if (auto v = env.value("PC_SCREEN_TO")) s.screenToPath = std::string(*v);
+  if (auto v = env.value("PC_SCREEN_FROM")) s.screenFromPath = std::string(*v);
 
   if (auto v = env.value("PC_CLOCK")) {
     if (auto start = timeOfDay(*v))

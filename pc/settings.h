@@ -25,9 +25,13 @@ struct MachineSettings {
   std::string faults;                            // PC_FAULTS
   std::string faultTrace;                        // PC_FAULT_TRACE: file operations logged there
   int escapeDelayMs = 25;                        // PC_ESC_DELAY: Esc alone vs Alt+key
-  // PC_HANDOVER=1: another program goes on drawing on this screen when this one ends (the
-  // starter sets it for STARTCHK), so the terminal's cursor is not moved below the picture.
-  bool handOverScreen = false;
+  // The screen handed from one program to the next one the starter runs, as it stays in the
+  // PC's video memory (pc/screen_handover.h). PC_SCREEN_TO: at its end the program leaves its
+  // screen in this file, and the terminal's cursor is not moved below the picture. PC_SCREEN_FROM:
+  // the program starts with the screen found in this file (which it removes), and the
+  // terminal is taken to show it already.
+  std::string screenToPath;
+  std::string screenFromPath;
   // PC_CLOCK "HH:MM[:SS[.hh]]": the time of day at which the headless display's clock starts,
   // in hundredths of a second after midnight. The terminal display follows the real clock.
   std::uint32_t clockStartHundredths = kDefaultClockStart;

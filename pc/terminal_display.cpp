@@ -45,7 +45,7 @@ std::unique_ptr<TerminalDisplay> TerminalDisplay::open(const MachineSettings& se
   }
   std::unique_ptr<TerminalDisplay> display(
       new TerminalDisplay(std::move(tty), std::move(caps), settings.escapeDelayMs,
-                          settings.handOverScreen));
+                          !settings.screenToPath.empty()));
   display->updateModes();
   display->tty_->write(std::string(kMetaSendsEscapeOn) + kQueries);
   display->checkSize();
@@ -129,6 +129,11 @@ void TerminalDisplay::takeTerminalRequests() {
   writer_.invalidate();
   redraw_ = true;
   checkSize();
+}
+
+void TerminalDisplay::screenAlreadyShown(const Video& video) {
+  if (tooSmall_) return;  // the picture was not shown whole; the first frame draws it all
+  writer_.assumeShown(term::frameOf(video), blinkVisibleAt(nowMs()));
 }
 
 void TerminalDisplay::show(Machine& machine, bool now, bool last) {

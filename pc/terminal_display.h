@@ -63,6 +63,7 @@ class TerminalDisplay final : public Display {
   void waitForInput(Machine& machine) override;
   void delay(Machine& machine, int ms) override;
   void bell() override;
+  void screenAlreadyShown(const Video& video) override;
   void finish(Machine& machine, int exitCode) override;
 
   // The exit code of a program ended by a hang-up, as a shell reports a job SIGHUP ended.
@@ -95,7 +96,7 @@ class TerminalDisplay final : public Display {
   term::InputParser parser_;
   term::FrameWriter writer_;
   std::chrono::steady_clock::time_point start_;
-  bool handOverScreen_ = false;  // PC_HANDOVER: the next program draws on this screen
+  bool handOverScreen_ = false;  // PC_SCREEN_TO: the next program draws on this screen
 
   std::uint64_t shownChange_ = ~std::uint64_t{0};
   bool shownBlinkVisible_ = true;

@@ -160,6 +160,13 @@ void FrameWriter::invalidate() {
   cursorShown_ = cursorStyle_ = -1;
 }
 
+void FrameWriter::assumeShown(const Frame& frame, bool blinkVisible) {
+  invalidate();
+  for (int i = 0; i < kCellsPerPage; ++i)
+    shown_[static_cast<std::size_t>(i)] = showCell(frame.cells[static_cast<std::size_t>(i)], blinkVisible);
+  screenKnown_ = true;
+}
+
 bool FrameWriter::rewriteGap(int row, int column, std::string& gap) const {
   if (!screenKnown_ || pendingWrap_ || row != row_ || column <= column_ ||
       column - column_ > kMaxGapRewrite)

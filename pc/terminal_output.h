@@ -91,6 +91,9 @@ class FrameWriter {
   // The screen's contents are unknown (start, resize, resumption): the next render resets the
   // colours, clears the screen and writes every cell.
   void invalidate();
+  // The terminal shows this frame already (left there by the program before), though where
+  // its cursor stands and which colours are set is unknown.
+  void assumeShown(const Frame& frame, bool blinkVisible);
 
  private:
   void moveTo(int row, int column, std::string& out);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sys/mman.h>
 
 #include "pc/faults.h"
 
@@ -39,6 +40,57 @@ void XmsDriver::fail(XmsRegisters& r, std::uint8_t code) const {
   r.ax = 0;
   r.bx = static_cast<std::uint16_t>((r.bx & 0xFF00) | code);
 }
+
+void XmsDriver::copyOut(const Block& block, std::uint64_t offset, std::uint8_t* to,
+                        std::size_t n) {
+  while (n > 0) {
+    const std::size_t page = static_cast<std::size_t>(offset / kPageSize);
+    const std::size_t at = static_cast<std::size_t>(offset % kPageSize);
+    const std::size_t part = std::min(n, kPageSize - at);
+    if (page < block.pages.size() && block.pages[page])
+      std::memcpy(to, block.pages[page].get() + at, part);
+    else
+      std::memset(to, 0, part);
+    to += part;
+    offset += part;
+    n -= part;
+  }
+}
+
+bool XmsDriver::mapPages(Block& block, std::uint64_t offset, std::size_t n) {
+  const auto last = static_cast<std::size_t>((offset + n - 1) / kPageSize);
+  if (block.pages.size() <= last) block.pages.resize(last + 1);
+  for (auto page = static_cast<std::size_t>(offset / kPageSize); page <= last; ++page) {
+    if (block.pages[page]) continue;
+    // Twice the size, cut to an aligned page, so that the host can back it with one huge page.
+    void* mapped = ::mmap(nullptr, 2 * kPageSize, PROT_READ | PROT_WRITE,
+                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return false;
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + kPageSize - 1) & ~(std::uintptr_t(kPageSize) - 1);
+    if (aligned > start) ::munmap(mapped, aligned - start);
+    if (aligned + kPageSize < start + 2 * kPageSize)
+      ::munmap(reinterpret_cast<void*>(aligned + kPageSize), start + 2 * kPageSize - aligned - kPageSize);
+    ::madvise(reinterpret_cast<void*>(aligned), kPageSize, MADV_HUGEPAGE);
+    block.pages[page] = Page(reinterpret_cast<std::uint8_t*>(aligned));
+  }
+  return true;
+}
+
+void XmsDriver::copyIn(Block& block, std::uint64_t offset, const std::uint8_t* from,
+                       std::size_t n) {
+  while (n > 0) {
+    const std::size_t page = static_cast<std::size_t>(offset / kPageSize);
+    const std::size_t at = static_cast<std::size_t>(offset % kPageSize);
+    const std::size_t part = std::min(n, kPageSize - at);
+    std::memcpy(block.pages[page].get() + at, from, part);
+    from += part;
+    offset += part;
+    n -= part;
+  }
+}
+
+void XmsDriver::FreePage::operator()(std::uint8_t* page) const { ::munmap(page, kPageSize); }
 
 XmsDriver::Block* XmsDriver::block(std::uint16_t handle) {
   if (handle < 1 || handle > blocks_.size() || !blocks_[handle - 1u].used) return nullptr;
@@ -126,24 +178,23 @@ void XmsDriver::move(XmsRegisters& r, const XmsMove* m, std::span<std::uint8_t> 
                              xms::kInvalidDestinationHandle, xms::kInvalidDestinationOffset,
                              destination))
     return fail(r, e);
+  // The host memory behind the destination, before a byte moves; a host that has none left
+  // fails the move as a driver without memory would.
+  if (destination.block && m->length > 0 &&
+      !mapPages(*destination.block, m->destinationOffset, m->length))
+    return fail(r, xms::kOutOfMemory);
 
-  std::vector<std::uint8_t> staged(m->length, 0);
-  if (source.bytes) {
-    std::memcpy(staged.data(), source.bytes, m->length);
+  if (source.bytes && destination.bytes) {
+    std::memmove(destination.bytes, source.bytes, m->length);
+  } else if (source.bytes) {
+    copyIn(*destination.block, m->destinationOffset, source.bytes, m->length);
+  } else if (destination.bytes) {
+    copyOut(*source.block, m->sourceOffset, destination.bytes, m->length);
   } else {
-    const auto& held = source.block->bytes;
-    if (m->sourceOffset < held.size()) {
-      const std::size_t n = std::min<std::size_t>(m->length, held.size() - m->sourceOffset);
-      std::memcpy(staged.data(), held.data() + m->sourceOffset, n);
-    }
-  }
-  if (destination.bytes) {
-    std::memcpy(destination.bytes, staged.data(), m->length);
-  } else {
-    auto& held = destination.block->bytes;
-    const std::size_t end = std::size_t(m->destinationOffset) + m->length;
-    if (held.size() < end) held.resize(end, 0);
-    std::memcpy(held.data() + m->destinationOffset, staged.data(), m->length);
+    // Between two places of extended memory, possibly overlapping: through a copy.
+    std::vector<std::uint8_t> staged(m->length);
+    copyOut(*source.block, m->sourceOffset, staged.data(), staged.size());
+    copyIn(*destination.block, m->destinationOffset, staged.data(), staged.size());
   }
   r.ax = kSuccess;
 }

@@ -27,6 +27,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -90,11 +91,23 @@ class XmsDriver {
   int handlesInUse() const;
 
  private:
+  // A block's bytes live in pages of 2 MB, each mapped from the host (zeroed, aligned so that
+  // the host may back it with one huge page instead of 512 small ones) when it is first
+  // written; a page never written reads as zeros.
+  static constexpr std::size_t kPageSize = 2 * 1024 * 1024;
+  struct FreePage {
+    void operator()(std::uint8_t* page) const;
+  };
+  using Page = std::unique_ptr<std::uint8_t, FreePage>;
   struct Block {
     bool used = false;
     std::uint32_t sizeKb = 0;
-    std::vector<std::uint8_t> bytes;  // grown as far as written
+    std::vector<Page> pages;
   };
+  static void copyOut(const Block& block, std::uint64_t offset, std::uint8_t* to, std::size_t n);
+  // Maps the pages a write of n bytes at offset needs; false when the host has no memory.
+  static bool mapPages(Block& block, std::uint64_t offset, std::size_t n);
+  static void copyIn(Block& block, std::uint64_t offset, const std::uint8_t* from, std::size_t n);
 
   void fail(XmsRegisters& r, std::uint8_t code) const;
   void version(XmsRegisters& r) const;

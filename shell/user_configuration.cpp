@@ -143,7 +143,10 @@ void saveUserConfiguration(App& app) {
   const SaveTarget target = saveTargetOf(typed, ".CFG");
   if (target.inOtherPlace)
     return refuseSave(app, " Bitte nur einen Namen ohne Laufwerk und Verzeichnis angeben "_cp);
-  if (target.extension != ".CFG")
+  // The whole extension, not only its first three letters: "X.CFGX" is no configuration.
+  const bool endsInCfg = target.fileName.size() > 4 &&
+                         tui::Screen::upperCaseGerman(target.fileName.substr(target.fileName.size() - 4)) == ".CFG";
+  if (target.extension != ".CFG" || !endsInCfg)
     return refuseSave(app, " Benutzer-Konfigurationen enden auf .CFG - nicht gespeichert "_cp);
   std::uint32_t size = 0;
   if (tui::findFileSize(app.machine.dos, target.fileName, size) &&

@@ -17,15 +17,14 @@ bool removeIfPresent(pc::Dos& dos, const Text& name) {
   return error == pc::dos::kOk || error == pc::dos::kFileNotFound ||
          error == pc::dos::kPathNotFound;
 }
+}  // namespace
 
-// A file that is there but cannot be read still blocks the name.
-bool exists(pc::Dos& dos, const Text& name) {
+bool fileExists(pc::Dos& dos, const Text& name) {
   pc::DosFile probe;
   const int error = dos.open(name, pc::OpenMode::ReadOnly, probe);
   if (error == pc::dos::kOk) probe.close();
   return error != pc::dos::kFileNotFound && error != pc::dos::kPathNotFound;
 }
-}  // namespace
 
 bool removeStrayTemporaries(pc::Dos& dos, const DataSetNames& names) {
   const bool control = removeIfPresent(dos, names.controlTemp);
@@ -155,7 +154,7 @@ bool writeFreshControlFile(DataSet& dataSet) {
 bool canCreateDataFile(DataSet& dataSet) {
   pc::Dos& dos = dataSet.machine().dos;
   const Text& name = dataSet.dataFileName();
-  if (!pc::dosname::acceptableNewName(pc::dosBaseName(name)) || exists(dos, name)) return false;
+  if (!pc::dosname::acceptableNewName(pc::dosBaseName(name)) || fileExists(dos, name)) return false;
   const Text& probeName = dataSet.files.dataTemp;
   pc::DosFile probe;
   if (dos.create(probeName, probe) != pc::dos::kOk) return false;
@@ -196,7 +195,7 @@ void createDataSetFiles(DataSet& dataSet) {
   }
   // rename replaces its target: a NAME.DAT that appeared since the name was checked must
   // survive. The temporary stays open, and so locked, until it has its final name.
-  if (exists(dos, target)) {
+  if (fileExists(dos, target)) {
     out.close();
     failBeforeRename(pc::dos::kAccessDenied);
   }

@@ -20,6 +20,10 @@
 
 namespace store {
 
+// Whether a file of that name is there; one that is there but cannot be read counts, since
+// it still blocks the name.
+bool fileExists(pc::Dos& dos, const Text& name);
+
 // Removes what an interrupted change left behind. Call before opening the data set's files,
 // with its data file locked. False when a leftover exists but could not be removed (it is
 // harmless: the next change writes over it).

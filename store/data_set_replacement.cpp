@@ -1,5 +1,7 @@
 #include "store/data_set_replacement.h"
 
+#include "store/data_set_files.h"
+
 namespace store {
 
 namespace {
@@ -16,13 +18,6 @@ Text withLastLetterN(const Text& name) {
   return out;
 }
 
-bool exists(pc::Dos& dos, const Text& name) {
-  pc::DosFile probe;
-  const int error = dos.open(name, pc::OpenMode::ReadOnly, probe);
-  if (error == pc::dos::kOk) probe.close();
-  return error != pc::dos::kFileNotFound && error != pc::dos::kPathNotFound;
-}
-
 }  // namespace
 
 ReplacementNames replacementNamesOf(const DataSetNames& names) {
@@ -31,14 +26,14 @@ ReplacementNames replacementNamesOf(const DataSetNames& names) {
 
 bool finishInterruptedReplacement(pc::Dos& dos, const DataSetNames& names) {
   const ReplacementNames temps = replacementNamesOf(names);
-  if (exists(dos, temps.newData)) {
+  if (fileExists(dos, temps.newData)) {
     // The control file goes first: a NAME.$SN without its NAME.$DN would be taken as one
     // whose data file is already in place.
     const int control = dos.remove(temps.newControl);
     if (control != pc::dos::kOk && control != pc::dos::kFileNotFound) return false;
     return dos.remove(temps.newData) == pc::dos::kOk;
   }
-  if (!exists(dos, temps.newControl)) return true;
+  if (!fileExists(dos, temps.newControl)) return true;
   return dos.rename(temps.newControl, names.controlFile) == pc::dos::kOk &&
          dos.syncDirectoryOf(names.controlFile) == pc::dos::kOk;
 }

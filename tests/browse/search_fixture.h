@@ -35,14 +35,20 @@ inline void setField(Browser& b, int formLine, const std::vector<std::string>& v
   }
 }
 
-// A fixture data set of as many films as values, with those values in one field.
+// Data sets of the browse fixture with the search and sort state over them; openWith gives as
+// many films as values, with those values in one field.
 class SearchTest : public BrowseTest {
  protected:
-  Browser& openWith(int formLine, const std::vector<std::string>& values, const std::string& keys) {
+  // The fixture's films (every field names the film's number).
+  Browser& openFilms(const Options& options) {
     searcher_.reset();  // its blocks belong to the machine of the browser open before
-    Browser& b = open(Options{static_cast<int>(values.size()), keys, {}});
-    setField(b, formLine, values);
+    Browser& b = open(options);
     searcher_ = std::make_unique<Searcher>(b);
+    return b;
+  }
+  Browser& openWith(int formLine, const std::vector<std::string>& values, const std::string& keys) {
+    Browser& b = openFilms(Options{static_cast<int>(values.size()), keys, {}});
+    setField(b, formLine, values);
     return b;
   }
   Searcher& searcher() { return *searcher_; }

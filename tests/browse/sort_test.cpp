@@ -206,6 +206,17 @@ TEST_F(SortTest, SucceedsAtTheMemoryLimit) {
   }
 }
 
+// Text keys are kept for every film, far beyond the 1590 that one block of 41-byte keys holds.
+TEST_F(SortTest, SortsTenThousandTitles) {
+  openFilms(Options{10000, kDescending, {}});
+  const auto str = sortBy(1);
+  ASSERT_EQ(str.size(), 10001u);
+  std::vector<std::pair<std::string, std::uint16_t>> titles;
+  for (std::uint16_t p = 1; p <= 10000; ++p) titles.emplace_back(titleOf(p), p);
+  std::sort(titles.begin(), titles.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+  for (std::size_t k = 0; k < titles.size(); ++k) ASSERT_EQ(str[k + 1], titles[k].second) << k;
+}
+
 class DeleteAllFound : public SearchTest {};
 
 TEST_F(DeleteAllFound, CutsTheFoundEntriesAndKeepsTheHeaderWord) {

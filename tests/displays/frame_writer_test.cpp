@@ -282,6 +282,33 @@ TEST(FrameWriter, InvalidateRepaintsEverything) {
   expectShows(vt, f, true, true);
 }
 
+// A picture the program before left on the terminal: only what differs is written, from an
+// absolute position and with full colours, since neither the cursor nor the colours are known.
+TEST(FrameWriter, APictureAlreadyShownIsNotDrawnAgain) {
+  Frame left = blankFrame(0x07);
+  put(left, 11, 24, "Lade <SPULWERK> - Bitte warten", 0x70);
+  left.cursorVisible = false;
+  FrameWriter first(WriterOptions{true, false});
+  std::string out;
+  first.render(left, true, out);
+  testvt::VtScreen vt(80, 25);
+  vt.feed(out);
+  vt.feed("\x1b[0m\x1b[5;5H\x1b[?25h");  // the terminal as the previous program left it
+
+  FrameWriter next(WriterOptions{true, false});
+  next.assumeShown(left, true);
+  Frame f = left;
+  put(f, 0, 0, "AB", 0x1F);
+  out.clear();
+  next.render(f, true, out);
+  vt.feed(out);
+  EXPECT_EQ(out.find("\x1b[2J"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Lade"), std::string::npos) << out;
+  EXPECT_LE(out.size(), 30u) << out;
+  expectShows(vt, f, true, true);
+  EXPECT_FALSE(vt.cursorVisible());
+}
+
 // Rows moved up or down inside a region, new rows where they scrolled in, a few other changes:
 // whichever way the writer takes, the terminal shows exactly the frame.
 TEST(FrameWriter, ScrolledRowsShowExactlyTheFrame) {

@@ -62,6 +62,20 @@ TEST(UndoAllDeletions, AFailingControlFileReplacementKeepsTheOldOrder) {
   }
 }
 
+TEST(UndoAllDeletions, IsRefusedWhenTheDataFileHoldsMoreFilmsThanAControlFileCanList) {
+  Sandbox box;
+  box.installRuntimeFiles();
+  box.writeFile("FILME.DAT", fixtures::dataFile(10001));
+  box.writeFile("FILME.STR", words({2, 1, 10001}));
+  const auto r = box.run("spulwerk", {kLaunchArgument},
+                         kToTable + "<Alt-D> r <snap refused> x <snap after>");
+  EXPECT_TRUE(r.snap("refused").rowContains(
+      13, "Mehr als 10000 Filme in der Datei - Rückgängig nicht möglich"))
+      << r.snap("refused").dump();
+  EXPECT_EQ(box.readFile("FILME.STR"), words({2, 1, 10001}));
+  EXPECT_EQ(SCREEN_AT(r.snap("after"), 1, 25, " Lesen 1/2 "), " Lesen 1/2 ");
+}
+
 void addFiveFilms(const Sandbox& box) {
   box.installRuntimeFiles();
   box.writeFile("FILME.DAT", fixtures::dataFile(5));

@@ -130,6 +130,20 @@ TEST(Printing, TheTimeOutIsCorrectedAndKeptInTheBiosDataArea) {
   }
 }
 
+TEST(Printing, EscInTheOptionsPutsEditedNumbersBackAndReturnInANumberStoresAll) {
+  PrintBox p(3);
+  const std::string toNumbers = "<Tab> <Tab> <Tab> <Tab> <Tab> ";
+  const auto r = p.run("<Alt-U> k " + toNumbers + "<CtrlBS> 50 <Tab> <Tab> <Tab> <Esc> "
+                       "<Alt-U> k <snap cancelled> <Esc> "
+                       "<Alt-U> k <Space> " + toNumbers + "<CtrlBS> 50 <Enter> <Alt-U> k <snap stored> <Esc>");
+  const auto& cancelled = r.snap("cancelled");
+  EXPECT_EQ(SCREEN_AT(cancelled, 28, 13, "66"), "66") << cancelled.dump();
+  EXPECT_EQ(SCREEN_AT(cancelled, 27, 8, "[ ]"), "[ ]");
+  const auto& stored = r.snap("stored");
+  EXPECT_EQ(SCREEN_AT(stored, 28, 13, "50"), "50") << stored.dump();
+  EXPECT_EQ(SCREEN_AT(stored, 27, 8, "[X] Seitenzahl mit drucken"), "[X] Seitenzahl mit drucken");
+}
+
 TEST(Printing, PrintFileNames) {
   struct Case {
     std::string typed;
@@ -155,6 +169,13 @@ TEST(Printing, AnExistingPrintFileIsOverwrittenOnlyWhenTheUserSaysSo) {
   EXPECT_TRUE(r.snap("q").rowContains(13, "Datei existiert schon !!! Überschreiben ?"))
       << r.snap("q").dump();
   EXPECT_EQ(countLines(p.box.readFile("LISTE.TXT")), 4);
+
+  // A name of twelve characters, picked from the list (Tab leads there from the name field).
+  PrintBox list(2);
+  list.box.writeFile("ABCDEFGH.TXT", "alt");
+  const auto picked = list.run("<Alt-A> <Enter> <Tab> <Enter> <snap q> j <Enter>");
+  EXPECT_TRUE(picked.snap("q").rowContains(13, "Datei existiert schon !!! Überschreiben ?"));
+  EXPECT_EQ(countLines(list.box.readFile("ABCDEFGH.TXT")), 4);
 }
 
 TEST(Printing, AFullDiskEndsTheFileJobWithAMessageAndLeavesTheDataSet) {
@@ -223,6 +244,32 @@ TEST(Printing, StandardConfigurationBringsTheTitleColumnBack) {
   EXPECT_NE(original, std::string::npos);
   EXPECT_NE(film, std::string::npos);
   EXPECT_LT(original, film);
+}
+
+TEST(Printing, InFoundModeAllesDruckenPrintsTheFoundFilmsWithTheirPositions) {
+  Sandbox box;
+  box.installRuntimeFiles();
+  std::string table;
+  for (const auto& [name, genre] : {std::pair{"Alpha", "Krimi"}, {"Bravo", "Western"},
+                                    {"Charlie", "Krimi"}, {"Delta", "Drama"}, {"Echo", "Krimi"}})
+    table += std::string("Titel: ") + name + "\nGenre: " + genre + "\n\n";
+  box.writeFile("filme.txt", table);
+  ASSERT_EQ(std::system((std::string(SPULWERK_BIN_DIR) + "/mkdataset " + box.path("FILME") + " " +
+                         box.path("filme.txt") + " > /dev/null").c_str()),
+            0);
+  const auto r = box.run("spulwerk", {kLaunchArgument},
+                         kOpen + "<Alt-S> g krimi <Enter> <Enter> <Down> <F6> <Alt-A> <Enter> "
+                                 "GEFUNDEN <Enter> <Enter> <snap after>");
+  const std::string out = box.readFile("GEFUNDEN.TXT");
+  const auto alpha = out.find("     Datensatznummer: 1\r\n     Titel .....: Alpha\r\n");
+  const auto charlie = out.find("     Datensatznummer: 3\r\n     Titel .....: Charlie\r\n");
+  const auto echo = out.find("     Datensatznummer: 5\r\n     Titel .....: Echo\r\n");
+  ASSERT_NE(alpha, std::string::npos) << out;
+  EXPECT_LT(alpha, charlie);
+  EXPECT_LT(charlie, echo);
+  EXPECT_EQ(out.find("Bravo"), std::string::npos);
+  // The view comes back at the first found film.
+  EXPECT_TRUE(r.snap("after").rowContains(25, "Gefunden: 1/3")) << r.snap("after").dump();
 }
 
 TEST(Printing, ASpoolCommandThatCannotStartIsAFailedLineWithANote) {

@@ -157,6 +157,7 @@ TEST(UserConfiguration, OnlyCfgFilesInTheCurrentDirectoryAreWritten) {
   };
   const Case cases[] = {
       {"MEIN.TXT", " Benutzer-Konfigurationen enden auf .CFG - nicht gespeichert "},
+      {"M.CFGX", " Benutzer-Konfigurationen enden auf .CFG - nicht gespeichert "},
       {"..\\\\MEIN", " Bitte nur einen Namen ohne Laufwerk und Verzeichnis angeben "},
   };
   for (const Case& c : cases) {
@@ -165,8 +166,8 @@ TEST(UserConfiguration, OnlyCfgFilesInTheCurrentDirectoryAreWritten) {
     const auto r = box.run("spulwerk", {kLaunchArgument},
                            kToTable + kSave + "\"" + c.typed + "\" <Enter> <snap refused> x");
     EXPECT_NE(r.snap("refused").find(c.message).first, 0) << c.typed << "\n" << r.snap("refused").dump();
-    EXPECT_FALSE(box.exists("MEIN.TXT"));
-    EXPECT_FALSE(box.exists("MEIN.CFG"));
+    for (const char* name : {"MEIN.TXT", "MEIN.CFG", "M.CFG", "M.CFGX"})
+      EXPECT_FALSE(box.exists(name)) << c.typed << " " << name;
   }
 }
 

@@ -55,7 +55,8 @@ TEST(Settings, EveryVariableIsTaken) {
                           {"PC_STATE", "/tmp/state"},
                           {"PC_FAULTS", "write:*.STR#3=101"},
                           {"PC_ESC_DELAY", "100"},
-                          {"PC_HANDOVER", "1"},
+                          {"PC_SCREEN_TO", "/tmp/to"},
+                          {"PC_SCREEN_FROM", "/tmp/from"},
                           {"PC_CLOCK", "23:59:58.07"}});
   EXPECT_EQ(p.messages, "");
   EXPECT_EQ(p.settings.display, pc::DisplayKind::Terminal);
@@ -72,7 +73,8 @@ TEST(Settings, EveryVariableIsTaken) {
   EXPECT_EQ(p.settings.statePath, "/tmp/state");
   EXPECT_EQ(p.settings.faults, "write:*.STR#3=101");
   EXPECT_EQ(p.settings.escapeDelayMs, 100);
-  EXPECT_TRUE(p.settings.handOverScreen);
+  EXPECT_EQ(p.settings.screenToPath, "/tmp/to");
+  EXPECT_EQ(p.settings.screenFromPath, "/tmp/from");
   EXPECT_EQ(p.settings.clockStartHundredths, ((23u * 60 + 59) * 60 + 58) * 100 + 7);
 
   EXPECT_EQ(parse({{"PC_CLOCK", "00:00"}}).settings.clockStartHundredths, 0u);
@@ -107,7 +109,7 @@ TEST(Settings, AMalformedValueIsReportedAndItsDefaultKept) {
                         Case{"PC_DOS_VERSION", "0.5"}, Case{"PC_XMS", "lots"},
                         Case{"PC_XMS_VERSION", "3."}, Case{"PC_PRINTER", "lpt1"},
                         Case{"PC_PRINTER", "file:"}, Case{"PC_PRINTER_CHARSET", "latin1"},
-                        Case{"PC_ESC_DELAY", "fast"}, Case{"PC_HANDOVER", "ja"},
+                        Case{"PC_ESC_DELAY", "fast"},
                         Case{"PC_CLOCK", "24:00"},
                         Case{"PC_CLOCK", "8:00"}, Case{"PC_CLOCK", "12:60"},
                         Case{"PC_CLOCK", "12:00:00,50"}, Case{"PC_CLOCK", "12-00"},
@@ -125,7 +127,6 @@ TEST(Settings, AMalformedValueIsReportedAndItsDefaultKept) {
     EXPECT_EQ(bad.settings.xmsVersionMinor, none.settings.xmsVersionMinor);
     EXPECT_EQ(bad.settings.printer, none.settings.printer);
     EXPECT_EQ(bad.settings.escapeDelayMs, none.settings.escapeDelayMs);
-    EXPECT_EQ(bad.settings.handOverScreen, none.settings.handOverScreen);
     EXPECT_EQ(bad.settings.clockStartHundredths, none.settings.clockStartHundredths);
   }
 }

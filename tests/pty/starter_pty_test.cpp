@@ -57,20 +57,25 @@ TEST(StarterOnPty, LoadingScreenThenSpulwerksIntroThenTheCatalogue) {
   EXPECT_EQ(p.vt.at(11, 24).fg, kAnsiBlack);
   EXPECT_EQ(p.vt.at(11, 24).bg, 7);
 
-  // SPULWERK's picture grows over it and waits for a key.
-  ASSERT_TRUE(p.waitForText(row, 0, introText));
-  // From the last cell of STARTCHK's picture (the shade in row 25, column 80) to SPULWERK's
-  // first frame nothing moved the terminal: no line feed that would scroll the picture up, no
-  // clearing but the one that begins SPULWERK's frame.
+  // SPULWERK starts over it: its picture grows from the top and the bottom while the middle
+  // still shows the loading screen, and the terminal is never cleared in between.
+  ASSERT_TRUE(p.waitFor(
+      [&] {
+        return p.vt.text(row, 0, 80) == introText &&
+               p.vt.text(11, 24, 30) == "Lade <SPULWERK> - Bitte warten";
+      },
+      "the intro's row " + std::to_string(row + 1) + " above the loading screen"));
   const std::string& out = p.output();
   const std::size_t loading = out.find("Lade <SPULWERK> - Bitte warten");
   ASSERT_NE(loading, std::string::npos);
-  const std::size_t spulwerksFrame = out.find("\x1b[2J", loading);
-  ASSERT_NE(spulwerksFrame, std::string::npos);
-  const std::size_t lastCell = out.rfind("░", spulwerksFrame);
+  EXPECT_EQ(out.find("\x1b[2J", loading), std::string::npos);
+  // From the last cell of STARTCHK's picture (row 25, column 80) on, no line feed scrolled it.
+  const std::size_t lastCell = out.rfind("░", out.find("\x18", loading));
   ASSERT_GT(lastCell, loading);
-  const std::string between = out.substr(lastCell, spulwerksFrame - lastCell);
-  EXPECT_EQ(between.find_first_of("\r\n"), std::string::npos) << testing::PrintToString(between);
+  const std::size_t handBack = out.find('\x18', loading);
+  EXPECT_EQ(out.substr(lastCell, handBack - lastCell).find_first_of("\r\n"), std::string::npos);
+  ASSERT_TRUE(p.waitFor([&] { return p.vt.text(11, 24, 30) != "Lade <SPULWERK> - Bitte warten"; },
+                        "the intro over the whole screen"));
   p.send("\r");
   ASSERT_TRUE(p.waitForText(4, 7, "Willkommen bei Spulwerk"));
   p.send("\x1b");

@@ -3,7 +3,6 @@
 // message that gives it up, and a failed move that gives it up before a stale record is shown.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -13,6 +12,7 @@
 #include "store/record_cache.h"
 #include "tests/store/store_fixture.h"
 #include "tests/support/headless_machine.h"
+#include "bench/read_calls.h"
 #include "tui/crt.h"
 #include "tui/screen.h"
 
@@ -91,24 +91,8 @@ class RecordCacheTest : public ::testing::Test {
   store_test::WorkingDirectory cwd{box.dir()};
 };
 
-// Read calls of this process so far, as the kernel counts them.
-long readCalls() {
-  std::ifstream io("/proc/self/io");
-  std::string key;
-  long value = 0;
-  while (io >> key >> value)
-    if (key == "syscr:") return value;
-  return -1;
-}
-
-template <typename Action>
-long readsOf(Action action) {
-  const long a = readCalls();
-  const long b = readCalls();
-  action();
-  const long c = readCalls();
-  return (c - b) - (b - a);
-}
+using bench::readCalls;
+using bench::readsOf;
 
 TEST_F(RecordCacheTest, TheCacheIsUsedOnlyWithMoreThanTwentyKbToSpare) {
   struct Case {

@@ -4,6 +4,7 @@
 // SPULWERK draws over it.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -42,19 +43,41 @@ void printUsage() {
       "Maschinen-Einstellungen PC_* (siehe README).");
 }
 
+// How a program's screen passes on (pc/screen_handover.h): the file it leaves its screen in
+// at its end, and the file it finds the previous program's screen in; empty: none.
+struct ScreenPassing {
+  std::string to, from;
+};
+
+void setOrClear(const char* variable, const std::string& value) {
+  if (value.empty())
+    ::unsetenv(variable);
+  else
+    ::setenv(variable, value.c_str(), 1);
+}
+
+// A private file for STARTCHK's screen on its way to SPULWERK; empty when none can be made
+// (STARTCHK's screen then simply stays on the terminal until SPULWERK's first frame).
+std::string makeScreenFile() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
+                        "/spulwerk-screen-XXXXXX";
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0) return {};
+  ::close(fd);
+  return pattern;
+}
+
 // Runs a program of the bin directory with the launch word; returns its exit code.
-// handOverScreen: the program leaves its screen to the next one (PC_HANDOVER).
-int runProgram(const std::string& path, bool handOverScreen) {
+int runProgram(const std::string& path, const ScreenPassing& screen) {
   const pid_t pid = ::fork();
   if (pid < 0) {
     std::perror("sw: fork");
     return 1;
   }
   if (pid == 0) {
-    if (handOverScreen)
-      ::setenv("PC_HANDOVER", "1", 1);
-    else
-      ::unsetenv("PC_HANDOVER");
+    setOrClear("PC_SCREEN_TO", screen.to);
+    setOrClear("PC_SCREEN_FROM", screen.from);
     ::execl(path.c_str(), path.c_str(), kLaunchWord, static_cast<char*>(nullptr));
     std::fprintf(stderr, "sw: %s kann nicht gestartet werden: %s\n", path.c_str(),
                  sw::reasonOf(errno).c_str());
@@ -105,7 +128,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "sw: Verzeichnis %s: %s\n", dir.c_str(), sw::reasonOf(errno).c_str());
     return 1;
   }
-  const int check = runProgram(bin + "/startchk", true);
-  if (check != 0) return check;
-  return runProgram(bin + "/spulwerk", false);
+  // STARTCHK's loading screen is SPULWERK's first screen, as the PC's video memory would
+  // hold it.
+  const std::string screenFile = makeScreenFile();
+  const int check = runProgram(bin + "/startchk", {screenFile, ""});
+  if (check != 0) {
+    if (!screenFile.empty()) ::unlink(screenFile.c_str());
+    return check;
+  }
+  const int code = runProgram(bin + "/spulwerk", {"", screenFile});
+  if (!screenFile.empty()) ::unlink(screenFile.c_str());  // taken by SPULWERK, or left over
+  return code;
 }
