@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <sstream>
@@ -124,9 +127,12 @@ std::string expanded(const Sandbox& box, std::string keys) {
 
 enum class Keys { None, Setup, SetupAndCommand };
 
+// sideDirectory, when given, takes the trace and the screen log instead of the sandbox.
 RunResult runCommand(const Sandbox& box, const Command& command, Keys which,
-                     const std::string& faults) {
-  std::map<std::string, std::string> env{{"PC_FAULT_TRACE", box.path(kTraceName)}};
+                     const std::string& faults, const std::string& sideDirectory = "") {
+  const std::string side = sideDirectory.empty() ? box.dir() : sideDirectory;
+  std::map<std::string, std::string> env{{"PC_FAULT_TRACE", side + "/" + kTraceName}};
+  if (!sideDirectory.empty()) env["PC_SCREEN_LOG"] = side + "/screen.log";
   if (!faults.empty()) env["PC_FAULTS"] = faults;
   if (command.program == "zeilomat") env["PC_PRINTER"] = "sim:" + box.path("paper.txt");
   const std::vector<std::string> args =
@@ -135,8 +141,19 @@ RunResult runCommand(const Sandbox& box, const Command& command, Keys which,
   std::string keys;
   if (which != Keys::None) keys = expanded(box, command.setup);
   if (which == Keys::SetupAndCommand) keys += withSnapshots(expanded(box, command.keys));
-  ::unlink(box.path(kTraceName).c_str());
-  return box.run(command.program, args, keys, env, 60);
+  ::unlink((side + "/" + kTraceName).c_str());
+  ::unlink((side + "/screen.log").c_str());
+  RunResult r = box.run(command.program, args, keys, env, 60);
+  if (!sideDirectory.empty()) {
+    std::string log;
+    if (std::FILE* f = std::fopen((side + "/screen.log").c_str(), "rb")) {
+      char buffer[65536];
+      for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) log.append(buffer, n);
+      std::fclose(f);
+    }
+    r.screens = e2e::parseScreenLog(log);
+  }
+  return r;
 }
 
 bool sanitizerReport(const RunResult& r) {
@@ -219,12 +236,10 @@ std::string LoopCounts::summary(const std::string& commandName) const {
   return out.str();
 }
 
-LoopCounts runFaultLoop(const Command& command, Sampling sampling) {
-  LoopCounts counts;
-
+Expectations expectationsOf(const Command& command) {
+  Expectations e;
   // Where the command's operations start: after the ones the keys before it make.
-  std::vector<std::string> setupTrace, fullTrace;
-  FileState before, after;
+  std::vector<std::string> setupTrace;
   {
     Sandbox box;
     command.fixture(box);
@@ -233,7 +248,7 @@ LoopCounts runFaultLoop(const Command& command, Sampling sampling) {
                                        << r.last().dump();
     setupTrace = lines(box.readFile(kTraceName));
     reopen(box, command, command.name + ", before");
-    before = stateOf(box, command);
+    e.before = stateOf(box, command);
   }
   {
     Sandbox box;
@@ -243,87 +258,105 @@ LoopCounts runFaultLoop(const Command& command, Sampling sampling) {
                                        << r.last().dump();
     EXPECT_FALSE(failureShown(r)) << command.name << ": the command fails without a fault\n"
                                   << r.last().dump();
-    fullTrace = lines(box.readFile(kTraceName));
+    e.trace = lines(box.readFile(kTraceName));
     reopen(box, command, command.name + ", after");
-    after = stateOf(box, command);
+    e.after = stateOf(box, command);
   }
-  EXPECT_NE(before, after) << command.name << " changes nothing:\n" << describe(after);
+  EXPECT_NE(e.before, e.after) << command.name << " changes nothing:\n" << describe(e.after);
   if (!command.output.empty()) {
-    EXPECT_EQ(after.count(command.output), 1u) << command.name << " puts out no " << command.output;
+    EXPECT_EQ(e.after.count(command.output), 1u) << command.name << " puts out no " << command.output;
   }
-  const std::size_t first = static_cast<std::size_t>(
-      std::mismatch(setupTrace.begin(), setupTrace.end(), fullTrace.begin(), fullTrace.end())
-          .second -
-      fullTrace.begin());
-  counts.operations = static_cast<int>(fullTrace.size() - first);
-  for (std::size_t k = first; k < fullTrace.size(); ++k) ++counts.operationKinds[kindOf(fullTrace[k])];
-  EXPECT_GT(counts.operations, 0) << command.name;
+  e.firstOfCommand = static_cast<std::size_t>(
+      std::mismatch(setupTrace.begin(), setupTrace.end(), e.trace.begin(), e.trace.end()).second -
+      e.trace.begin());
+  EXPECT_LT(e.firstOfCommand, e.trace.size()) << command.name << " makes no file operation";
+  return e;
+}
 
-  for (std::size_t k = first; k < fullTrace.size(); ++k) {
-    if (static_cast<int>(k - first) % sampling.stride != sampling.offset % sampling.stride) continue;
-    std::vector<std::string> actions = errorsFor(kindOf(fullTrace[k]));
+std::string judgeRun(const Sandbox& box, const Command& command, const Expectations& e,
+                     const RunResult& r, bool crashed, const std::string& context) {
+  EXPECT_FALSE(sanitizerReport(r)) << context << "\n" << r.stderrText;
+  EXPECT_NE(r.exitCode, -1) << context << ": hung";
+  std::string outcome;
+  if (crashed) {
+    EXPECT_EQ(r.exitCode, kKilled) << context;
+    outcome = "crash, ";
+  } else if (r.exitCode == kKeysUsedUp) {
+    outcome = failureShown(r) ? "message, " : "no message, ";
+  } else {
+    const bool report = !r.screens.empty() && r.last().find("Fehler-Nummer").first != 0;
+    EXPECT_TRUE(report) << context << ": exit " << r.exitCode << " without the fatal-error report\n"
+                        << (r.screens.empty() ? "no screen" : r.last().dump());
+    outcome = "fatal report, ";
+  }
+
+  reopen(box, command, context);
+  FileState state = stateOf(box, command);
+  bool completed = true;
+  if (!command.output.empty()) {
+    // What was put out so far, or nothing at all; the data sets are judged without it.
+    const std::string& complete = e.after.at(command.output);
+    const auto made = state.find(command.output);
+    if (made == state.end()) {
+      outcome += "no output, ";
+      completed = false;
+    } else {
+      EXPECT_EQ(complete.compare(0, made->second.size(), made->second), 0)
+          << context << ": " << command.output << " is not a beginning of the complete output";
+      if (made->second.size() != complete.size()) {
+        outcome += "output cut short, ";
+        completed = false;
+      }
+      state.erase(made);
+    }
+  }
+  if (state == withoutOutput(e.after, command)) {
+    outcome += "after";
+  } else if (state == withoutOutput(e.before, command)) {
+    outcome += "before";
+    completed = false;
+  } else {
+    outcome += "neither";
+    ADD_FAILURE() << context << ": the next start finds neither the state before nor after "
+                  << "the command\nfound:\n" << describe(state) << "before:\n"
+                  << describe(e.before) << "after:\n" << describe(e.after);
+  }
+  // A command that did not get done must have said so.
+  EXPECT_TRUE(completed || crashed || outcome.rfind("no message", 0) != 0)
+      << context << ": the command failed without a message\n"
+      << (r.screens.empty() ? "no screen" : r.last().dump());
+  return outcome;
+}
+
+RunResult runCommand(const Sandbox& box, const Command& command, const std::string& faults,
+                     const std::string& sideDirectory) {
+  return runCommand(box, command, Keys::SetupAndCommand, faults, sideDirectory);
+}
+
+LoopCounts runFaultLoop(const Command& command, Sampling sampling) {
+  LoopCounts counts;
+  const Expectations e = expectationsOf(command);
+  const std::vector<std::string>& trace = e.trace;
+  counts.operations = static_cast<int>(trace.size() - e.firstOfCommand);
+  for (std::size_t k = e.firstOfCommand; k < trace.size(); ++k) ++counts.operationKinds[kindOf(trace[k])];
+
+  for (std::size_t k = e.firstOfCommand; k < trace.size(); ++k) {
+    if (static_cast<int>(k - e.firstOfCommand) % sampling.stride != sampling.offset % sampling.stride)
+      continue;
+    std::vector<std::string> actions = errorsFor(kindOf(trace[k]));
     actions.push_back("crash");
     for (const std::string& action : actions) {
       const std::string faults = "*:*#" + std::to_string(k + 1) + "=" + action;
-      const std::string context = command.name + ", " + faults + " (" + fullTrace[k] + ")";
+      const std::string context = command.name + ", " + faults + " (" + trace[k] + ")";
       Sandbox box;
       command.fixture(box);
-      const RunResult r = runCommand(box, command, Keys::SetupAndCommand, faults);
+      const RunResult r = runCommand(box, command, faults);
       ++counts.runs;
       // The same keys make the same operations: the one that failed is the one meant.
-      const std::vector<std::string> trace = lines(box.readFile(kTraceName));
-      EXPECT_TRUE(trace.size() > k && trace[k] == fullTrace[k])
+      const std::vector<std::string> ran = lines(box.readFile(kTraceName));
+      EXPECT_TRUE(ran.size() > k && ran[k] == trace[k])
           << context << ": the run took another course before the fault";
-      EXPECT_FALSE(sanitizerReport(r)) << context << "\n" << r.stderrText;
-      EXPECT_NE(r.exitCode, -1) << context << ": hung";
-      std::string outcome;
-      if (action == "crash") {
-        EXPECT_EQ(r.exitCode, kKilled) << context;
-        outcome = "crash, ";
-      } else if (r.exitCode == kKeysUsedUp) {
-        outcome = failureShown(r) ? "message, " : "no message, ";
-      } else {
-        const bool report = r.last().find("Fehler-Nummer").first != 0;
-        EXPECT_TRUE(report) << context << ": exit " << r.exitCode << " without the fatal-error report\n"
-                            << r.last().dump();
-        outcome = "fatal report, ";
-      }
-
-      reopen(box, command, context);
-      FileState state = stateOf(box, command);
-      bool completed = true;
-      if (!command.output.empty()) {
-        // What was put out so far, or nothing at all; the data sets are judged without it.
-        const std::string& complete = after.at(command.output);
-        const auto made = state.find(command.output);
-        if (made == state.end()) {
-          outcome += "no output, ";
-          completed = false;
-        } else {
-          EXPECT_EQ(complete.compare(0, made->second.size(), made->second), 0)
-              << context << ": " << command.output << " is not a beginning of the complete output";
-          if (made->second.size() != complete.size()) {
-            outcome += "output cut short, ";
-            completed = false;
-          }
-          state.erase(made);
-        }
-      }
-      if (state == withoutOutput(after, command)) {
-        outcome += "after";
-      } else if (state == withoutOutput(before, command)) {
-        outcome += "before";
-        completed = false;
-      } else {
-        outcome += "neither";
-        ADD_FAILURE() << context << ": the next start finds neither the state before nor after "
-                      << "the command\nfound:\n" << describe(state) << "before:\n"
-                      << describe(before) << "after:\n" << describe(after);
-      }
-      // A command that did not get done must have said so.
-      EXPECT_TRUE(completed || action == "crash" || outcome.rfind("no message", 0) != 0)
-          << context << ": the command failed without a message\n" << r.last().dump();
-      ++counts.outcomes[outcome];
+      ++counts.outcomes[judgeRun(box, command, e, r, action == "crash", context)];
     }
   }
   return counts;

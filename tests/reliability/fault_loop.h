@@ -60,4 +60,24 @@ struct Sampling {
 // Runs the whole loop for the command; failures are reported through GoogleTest.
 LoopCounts runFaultLoop(const Command& command, Sampling sampling);
 
+// What a run of the command must end in, from a run without faults in a fresh sandbox, and
+// the file operations of that run (the command's from firstOfCommand on).
+struct Expectations {
+  FileState before, after;
+  std::vector<std::string> trace;
+  std::size_t firstOfCommand = 0;
+};
+Expectations expectationsOf(const Command& command);
+
+// Runs the keys before the command and the command in box, whose fixture is in place;
+// sideDirectory, when given, takes the screen log and the trace instead of box.
+e2e::RunResult runCommand(const e2e::Sandbox& box, const Command& command,
+                          const std::string& faults, const std::string& sideDirectory = "");
+
+// Judges a run of the command in box: no hang, no sanitizer report, the message or the
+// fatal-error report (or the crash), and after the next start the state before or after.
+// Returns how it ended ("message, before", "crash, after", ...).
+std::string judgeRun(const e2e::Sandbox& box, const Command& command, const Expectations& e,
+                     const e2e::RunResult& r, bool crashed, const std::string& context);
+
 }  // namespace reliability
