@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <sstream>
 
 #include "tests/e2e/file_dialog_keys.h"
@@ -214,6 +215,41 @@ std::vector<std::string> errorsFor(const std::string& kind) {
   return {};
 }
 
+// The order that makes a crash at any moment harmless, checked on the operations of a run:
+// when a file is renamed into place, everything written so far is synced (so that the new
+// name never stands for data that a power cut could still take away), and the rename is
+// itself made durable by a sync of the directory (a commit naming the target) before
+// anything else is written or the command ends.
+void expectDurableOrder(const std::vector<std::string>& trace, std::size_t first,
+                        const std::string& commandName) {
+  std::set<std::string> unsynced;
+  std::string renamedTo;  // a rename whose directory sync is still to come
+  for (std::size_t k = first; k < trace.size(); ++k) {
+    std::istringstream in(trace[k]);
+    std::string kind, name, other;
+    in >> kind >> name >> other;
+    if (!renamedTo.empty() && (kind == "write" || kind == "truncate" || kind == "rename")) {
+      ADD_FAILURE() << commandName << ": \"" << trace[k] << "\" before the directory sync of the "
+                    << "rename to " << renamedTo;
+      renamedTo.clear();
+    }
+    if (kind == "write" || kind == "truncate") unsynced.insert(name);
+    if (kind == "commit") {
+      unsynced.erase(name);
+      if (name == renamedTo) renamedTo.clear();
+    }
+    if (kind == "rename") {
+      for (const std::string& file : unsynced)
+        ADD_FAILURE() << commandName << ": \"" << trace[k] << "\" while " << file
+                      << " holds writes that were not synced";
+      unsynced.erase(name);
+      renamedTo = other;
+    }
+  }
+  EXPECT_TRUE(renamedTo.empty()) << commandName << ": the rename to " << renamedTo
+                                 << " is never made durable";
+}
+
 FileState withoutOutput(FileState state, const Command& command) {
   state.erase(command.output);
   return state;
@@ -270,6 +306,7 @@ Expectations expectationsOf(const Command& command) {
       std::mismatch(setupTrace.begin(), setupTrace.end(), e.trace.begin(), e.trace.end()).second -
       e.trace.begin());
   EXPECT_LT(e.firstOfCommand, e.trace.size()) << command.name << " makes no file operation";
+  expectDurableOrder(e.trace, e.firstOfCommand, command.name);
   return e;
 }
 
@@ -333,7 +370,7 @@ RunResult runCommand(const Sandbox& box, const Command& command, const std::stri
   return runCommand(box, command, Keys::SetupAndCommand, faults, sideDirectory);
 }
 
-LoopCounts runFaultLoop(const Command& command, Sampling sampling) {
+LoopCounts runFaultLoop(const Command& command) {
   LoopCounts counts;
   const Expectations e = expectationsOf(command);
   const std::vector<std::string>& trace = e.trace;
@@ -341,8 +378,6 @@ LoopCounts runFaultLoop(const Command& command, Sampling sampling) {
   for (std::size_t k = e.firstOfCommand; k < trace.size(); ++k) ++counts.operationKinds[kindOf(trace[k])];
 
   for (std::size_t k = e.firstOfCommand; k < trace.size(); ++k) {
-    if (static_cast<int>(k - e.firstOfCommand) % sampling.stride != sampling.offset % sampling.stride)
-      continue;
     std::vector<std::string> actions = errorsFor(kindOf(trace[k]));
     actions.push_back("crash");
     for (const std::string& action : actions) {

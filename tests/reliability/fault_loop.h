@@ -49,16 +49,8 @@ struct LoopCounts {
   std::string summary(const std::string& commandName) const;
 };
 
-// Which of the command's operations the loop visits: all of them, or (where the programs run
-// many times slower, as under the sanitizers) every stride-th, starting at a different one
-// for each command so that the commands together still visit every position.
-struct Sampling {
-  int stride = 1;
-  int offset = 0;
-};
-
 // Runs the whole loop for the command; failures are reported through GoogleTest.
-LoopCounts runFaultLoop(const Command& command, Sampling sampling);
+LoopCounts runFaultLoop(const Command& command);
 
 // What a run of the command must end in, from a run without faults in a fresh sandbox, and
 // the file operations of that run (the command's from firstOfCommand on).

@@ -15,16 +15,7 @@ using reliability::Command;
 class WritingCommand : public testing::TestWithParam<Command> {};
 
 TEST_P(WritingCommand, FailsOrCrashesAtEveryFileOperationAndLosesNothing) {
-  reliability::Sampling sampling;
-#ifdef SPULWERK_SANITIZED_PROGRAMS
-  // Every fourth operation of each command, a different quarter for neighbouring commands;
-  // the normal build runs them all.
-  sampling.stride = 4;
-  const auto& commands = reliability::writingCommands();
-  for (std::size_t i = 0; i < commands.size(); ++i)
-    if (commands[i].name == GetParam().name) sampling.offset = static_cast<int>(i);
-#endif
-  const reliability::LoopCounts counts = reliability::runFaultLoop(GetParam(), sampling);
+  const reliability::LoopCounts counts = reliability::runFaultLoop(GetParam());
   std::printf("%s\n", counts.summary(GetParam().name).c_str());
 }
 
