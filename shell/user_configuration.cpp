@@ -55,6 +55,7 @@ int replaceFile(pc::Dos& dos, const pc::Text& target, const std::string& text) {
   if (const int error = dos.create(temp, out)) return error;
   // Held while it is written, so that the start-up of another program leaves it alone.
   int error = out.lockForThisProgram();
+  if (error == pc::dos::kOk) error = dos.carryOverPermissions(target, out);
   if (error == pc::dos::kOk) error = out.write(text.data(), text.size());
   if (error == pc::dos::kOk) error = out.commit();
   const int closed = out.close();

@@ -8,6 +8,8 @@
 //   NAME.$DA  a new data set's NAME.DAT until it is complete, and the probe of a new name;
 //             held locked while it is written, so that the start-up cleanup of another
 //             program leaves it alone (removeAbandonedNewDataFiles)
+// NAME.$DN and NAME.$SN, the new pair of a defragmentation or a copy, are finished or removed
+// by finishInterruptedReplacement (store/data_set_replacement.h) before these.
 //
 // While a data set is open, its data file is locked (DosFile::lockForThisProgram): a second
 // program that wants to open or delete it is refused, and nothing of it changes.

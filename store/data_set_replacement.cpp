@@ -81,6 +81,9 @@ int DataSetReplacement::createData() {
   // Held from the start, so that the start-up of another program does not take it for one
   // an interrupted program left (removeAbandonedReplacements).
   if (const int error = data_.lockForThisProgram()) return fail(Step::LockData, error);
+  // The new files keep what the user set on the old ones (mode, owner and group).
+  if (const int error = dos_.carryOverPermissions(target_.dataFile, data_))
+    return fail(Step::CreateData, error);
   pending_.reserve(kWritePiece);
   return pc::dos::kOk;
 }
@@ -109,7 +112,8 @@ int DataSetReplacement::writeControl(const std::vector<std::uint8_t>& bytes) {
   controlWritten_ = true;
   int error = dos_.create(temps_.newControl, out);
   if (error == pc::dos::kOk) {
-    error = out.write(bytes.data(), bytes.size());
+    error = dos_.carryOverPermissions(target_.controlFile, out);
+    if (error == pc::dos::kOk) error = out.write(bytes.data(), bytes.size());
     if (error == pc::dos::kOk) error = out.commit();
     const int closed = out.close();
     if (error == pc::dos::kOk) error = closed;

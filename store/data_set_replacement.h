@@ -12,7 +12,9 @@
 //   only NAME.$SN there   the new data file is in place: NAME.$SN (complete, since it was
 //                         synced before the data file moved) becomes NAME.STR
 // NAME.$DN is held locked from its creation on, so that no other program opens the new data
-// file before its control file is in place, nor takes it for one a killed program left.
+// file before its control file is in place, nor takes it for one a killed program left. Both
+// new files take the permission bits (and owner and group, where the process may set them)
+// of the files they replace.
 #pragma once
 
 #include <cstddef>

@@ -97,6 +97,19 @@ TEST(Defragment, WritesTheShownRecordsInTheShownOrderAndShowsTheStatus) {
   for (const char* leftover : {"FILME.$DN", "FILME.$SN"}) EXPECT_FALSE(box.exists(leftover));
 }
 
+TEST(Defragment, TheNewFilesKeepTheModeOfTheOldOnes) {
+  namespace fs = std::filesystem;
+  Sandbox box;
+  addDataSetWithDeletions(box);
+  for (const char* name : {"FILME.DAT", "FILME.STR"})
+    fs::permissions(box.path(name), fs::perms::owner_read | fs::perms::owner_write);
+  box.run("spulwerk", {kLaunchArgument}, kToTable + kDefragment + "x x");
+  expectDefragmented(box.readFile("FILME.DAT"));
+  for (const char* name : {"FILME.DAT", "FILME.STR"})
+    EXPECT_EQ(fs::status(box.path(name)).permissions(), fs::perms::owner_read | fs::perms::owner_write)
+        << name;
+}
+
 TEST(Defragment, NoChangesNothing) {
   Sandbox box;
   addDataSetWithDeletions(box);

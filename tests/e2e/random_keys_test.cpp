@@ -12,6 +12,7 @@
 
 #include "tests/e2e/fixtures.h"
 #include "tests/support/e2e.h"
+#include "tests/support/seeded_random.h"
 
 namespace {
 
@@ -23,23 +24,7 @@ using fixtures::wordsOf;
 
 const std::string kToTable = "<Enter> <Esc> <Alt-D> l <Enter> <Esc> ";
 
-// SplitMix64: the same numbers on every platform and standard library.
-class Random {
- public:
-  explicit Random(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
-  template <typename T>
-  const T& pick(const std::vector<T>& items) { return items[below(static_cast<int>(items.size()))]; }
-
- private:
-  std::uint64_t state_;
-};
+using Random = testing_support::SeededRandom;
 
 std::vector<std::string> keyNames() {
   std::vector<std::string> keys = {"Enter", "Esc",  "Tab",  "Space", "BS",    "CtrlBS",

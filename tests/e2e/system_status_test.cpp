@@ -122,6 +122,19 @@ TEST(SystemStatus, ShowsTheSaverDelayAndF1ShowsTheHelpWhileTheWindowWaits) {
   EXPECT_EQ(r.snap("after").find("Informationen").first, 0);
 }
 
+TEST(SystemStatus, ANewDataSetIsInTheCacheAtOnce) {
+  Sandbox box;
+  box.installRuntimeFiles();
+  const auto r = box.run("spulwerk", {kLaunchArgument},
+                         "<Enter> <Esc> <Alt-D> n NEU <Enter> Erster <Esc> j " + kShowStatus +
+                             "<snap status>");
+  const auto& s = r.snap("status");
+  EXPECT_EQ(s.text(22, 11, 42), padded("Datensatz-Dateiname:  NEU.DAT")) << s.dump();
+  EXPECT_EQ(s.text(22, 12, 42), padded("Anzahl Datensätze:    1"));
+  EXPECT_EQ(s.text(22, 13, 42), padded("Gelöschte Datensätze: 0"));
+  EXPECT_EQ(s.text(22, 18, 42), padded("XMS verwendet:        ja"));
+}
+
 TEST(XmsDetection, ADriverOlderThan200EndsTheProgramWithItsVersion) {
   Sandbox box;
   box.installRuntimeFiles();

@@ -3,12 +3,12 @@
 // the test builds nothing.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "tests/support/shell_command.h"
 #include "tests/support/work_dir.h"
 
 namespace {
@@ -36,13 +36,8 @@ void writeExecutable(const WorkDir& dir, const std::string& name, const std::str
   ::chmod((dir.path() + "/" + name).c_str(), 0755);
 }
 
-struct ScriptRun {
-  int exitCode = -1;
-  std::string output;  // stdout and stderr together
-};
-
 // A copy of the project's scripts/run in a clone of its own, with install-deps satisfied.
-ScriptRun runScript(const WorkDir& dir, const std::string& environment) {
+testing_support::CommandOutput runScript(const WorkDir& dir, const std::string& environment) {
   dir.makeDirectory("clone");
   dir.makeDirectory("clone/scripts");
   dir.makeDirectory("fake");
@@ -53,42 +48,34 @@ ScriptRun runScript(const WorkDir& dir, const std::string& environment) {
   writeExecutable(dir, "fake/cmake", kFakeCmake);
   const std::string command = "PATH='" + dir.path() + "/fake':\"$PATH\" SPULWERK_WORKDIR='" +
                               dir.path() + "/work' " + environment + " bash '" + dir.path() +
-                              "/clone/scripts/run' --dir x 2>&1";
-  ScriptRun run;
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-  const int status = ::pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+                              "/clone/scripts/run' --dir x";
+  return testing_support::runShellCommand(command);
 }
 
 TEST(RunScript, SaysWhatItBuildsShowsTheProgressAndThenStartsTheStarter) {
   WorkDir dir;
-  const ScriptRun run = runScript(dir, "");
-  ASSERT_EQ(run.exitCode, 0) << run.output;
-  const std::string expected = "scripts/run: building Spulwerk in " + dir.path() +
-                               "/clone/build (cmake, ";
-  EXPECT_EQ(run.output.rfind(expected, 0), 0u) << run.output;
+  const auto run = runScript(dir, "");
+  ASSERT_EQ(run.exitCode, 0) << run.text;
+  const std::string expected =
+      "scripts/run: building Spulwerk in " + dir.path() + "/clone/build (cmake, ";
+  EXPECT_EQ(run.text.rfind(expected, 0), 0u) << run.text;
   const auto progress =
-      run.output.find("\n[ 50%] Building CXX object pc/CMakeFiles/pc.dir/video.cpp.o\n");
-  const auto started = run.output.find("sw startet in " + dir.path() + "/work mit --dir x\n");
-  EXPECT_NE(progress, std::string::npos) << run.output;
-  EXPECT_NE(started, std::string::npos) << run.output;
-  EXPECT_LT(progress, started) << run.output;
+      run.text.find("\n[ 50%] Building CXX object pc/CMakeFiles/pc.dir/video.cpp.o\n");
+  const auto started = run.text.find("sw startet in " + dir.path() + "/work mit --dir x\n");
+  EXPECT_NE(progress, std::string::npos) << run.text;
+  EXPECT_NE(started, std::string::npos) << run.text;
+  EXPECT_LT(progress, started) << run.text;
   // Neither the configure chatter nor the targets that are up to date.
-  EXPECT_EQ(run.output.find("-- Configuring done"), std::string::npos) << run.output;
-  EXPECT_EQ(run.output.find("Built target"), std::string::npos) << run.output;
+  EXPECT_EQ(run.text.find("-- Configuring done"), std::string::npos) << run.text;
+  EXPECT_EQ(run.text.find("Built target"), std::string::npos) << run.text;
 }
 
 TEST(RunScript, AFailedBuildStartsNothingAndFails) {
   WorkDir dir;
-  const ScriptRun run = runScript(dir, "BUILD_EXIT=2");
-  EXPECT_NE(run.exitCode, 0) << run.output;
-  EXPECT_NE(run.output.find("[ 50%] Building CXX object"), std::string::npos) << run.output;
-  EXPECT_EQ(run.output.find("sw startet"), std::string::npos) << run.output;
+  const auto run = runScript(dir, "BUILD_EXIT=2");
+  EXPECT_NE(run.exitCode, 0) << run.text;
+  EXPECT_NE(run.text.find("[ 50%] Building CXX object"), std::string::npos) << run.text;
+  EXPECT_EQ(run.text.find("sw startet"), std::string::npos) << run.text;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "store/film_record.h"
+#include "tests/support/seeded_random.h"
 
 namespace {
 
@@ -57,6 +58,9 @@ TEST(CsvImport, BadInputIsRefusedWithItsLineAndColumnOrImportedAsDocumented) {
     std::string title;    // a good import: the first film's title (CP437)
   };
   const std::string longTitle(41, 'x');
+  std::string withDeleted = "Titel,Gel\xC3\xB6scht\n";
+  for (int i = 1; i <= 10000; ++i) withDeleted += "Film " + std::to_string(i) + ",\n";
+  withDeleted += "Alt,ja\nAlt 2,ja\n";
   const Case cases[] = {
       {"BOM and CR LF",
        "\xEF\xBB\xBFTitel,Genre\r\nCasablanca,Drama\r\n",
@@ -185,11 +189,12 @@ TEST(CsvImport, BadInputIsRefusedWithItsLineAndColumnOrImportedAsDocumented) {
        "Zeile 2, Spalte 2 (Rohbytes): \"12:XY\" ist keine Angabe OFFSET:HEX",
        ""},
       {"10000 films", rows(10000), {}, true, "", "Film 1"},
+      {"10000 films and deleted ones beside", withDeleted, {}, true, "", "Film 1"},
       {"10001 films",
        rows(10001),
        {},
        false,
-       "Die Tabelle hat 10001 Filme; SPULWERK hält höchstens 10000",
+       "Die Tabelle hat mehr als 10000 Filme; SPULWERK hält höchstens 10000",
        ""},
   };
   for (const Case& c : cases) {
@@ -235,6 +240,74 @@ TEST(CsvImport, NumberedRowsKeepTheirRecordsAndTheOthersFollow) {
   EXPECT_EQ(r.field(4, store::kTitle), "Neu");
   // Header 4, then C, A, Neu, A (B is deleted).
   EXPECT_EQ(r.result.controlFile, std::string("\x04\0\x03\0\x01\0\x04\0\x01\0", 10));
+}
+
+}  // namespace
+
+namespace {
+
+// Tables damaged at random from a good one (bytes flipped, cut, doubled, CSV's own characters
+// put in): the import never crashes, and it either makes a data set that opens (a whole
+// number of records, every entry naming one) or says why not, with nothing made.
+TEST(CsvImport, TablesDamagedAtRandomAreImportedOrRefusedCleanly) {
+  const std::string good =
+      "\xEF\xBB\xBF\"Satz\",\"Titel\",\"Genre\",\"Länge\",\"Gelöscht\",\"Rohbytes\","
+      "\"Kopfwort\"\r\n"
+      "\"0\",\"Platzhalter\",\"\",\"\",\"\",\"\",\"7\"\r\n"
+      "\"2\",\"Das Boot\",\"Kriegsfilm\",\"149\",\"\",\"30:4142\",\"\"\r\n"
+      "\"1\",\"Der große Diktator\",\"Komödie\",\"125\",\"ja\",\"\",\"\"\r\n"
+      "\"3\",\"M, \"\"eine\"\" Stadt\",\"Krimi\",\"\",\"\",\"\",\"\"\r\n";
+  static constexpr char kCsvCharacters[] = "\",\r\n\xC3\xA4\xE2\x82\xAC\x80\0:";
+  const std::string csvCharacters(kCsvCharacters, sizeof kCsvCharacters - 1);
+  testing_support::SeededRandom random(20261223);
+  auto below = [&](std::size_t n) {
+    return static_cast<std::size_t>(random.below(static_cast<int>(n)));
+  };
+  int imported = 0, refused = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::string csv = good;
+    const std::size_t edits = 1 + below(4);
+    for (std::size_t e = 0; e < edits && !csv.empty(); ++e) {
+      const std::size_t at = below(csv.size());
+      switch (below(4)) {
+        case 0:
+          csv[at] = static_cast<char>(below(256));
+          break;
+        case 1:
+          csv.erase(at, 1 + below(8));
+          break;
+        case 2:
+          csv.insert(at, csv.substr(at, below(40)));
+          break;
+        default:
+          csv.insert(at, 1, csvCharacters[below(csvCharacters.size())]);
+          break;
+      }
+    }
+    ImportOptions options;
+    options.truncate = below(2) == 0;
+    options.replaceUnknown = below(2) == 0;
+    const Imported r = import(csv, options);
+    ++(r.ok ? imported : refused);
+    if (!r.ok) {
+      EXPECT_FALSE(r.result.errors.empty()) << round;
+      EXPECT_EQ(r.result.dataFile, "") << round;
+      continue;
+    }
+    ASSERT_EQ(r.result.dataFile.size() % store::kRecordSize, 0u) << round;
+    const std::size_t records = r.records();
+    const std::string& control = r.result.controlFile;
+    ASSERT_GE(control.size(), 4u) << round;
+    for (std::size_t i = 2; i + 1 < control.size(); i += 2) {
+      const std::size_t p =
+          static_cast<unsigned char>(control[i]) |
+          (static_cast<std::size_t>(static_cast<unsigned char>(control[i + 1])) << 8);
+      EXPECT_TRUE(p >= 1 && p < records) << round << ": entry " << p << " of " << records;
+    }
+  }
+  // Both ways out are taken often.
+  EXPECT_GT(imported, 150);
+  EXPECT_GT(refused, 300);
 }
 
 }  // namespace

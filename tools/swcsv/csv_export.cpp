@@ -2,6 +2,9 @@
 
 #include <csv.h>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <set>
 
 #include "tools/swcsv/columns.h"
@@ -11,9 +14,10 @@ namespace swcsv {
 
 namespace {
 
-void appendField(std::string& row, std::string_view utf8) {
+// Appends a field in quotes (libcsv doubles the quotes inside); quoted is scratch space.
+void appendField(std::string& row, std::string_view utf8, std::string& quoted) {
   if (!row.empty()) row += ',';
-  std::string quoted(utf8.size() * 2 + 2, '\0');
+  if (quoted.size() < utf8.size() * 2 + 2) quoted.resize(utf8.size() * 2 + 2);
   const std::size_t n = csv_write(quoted.data(), quoted.size(), utf8.data(), utf8.size());
   row.append(quoted.data(), n);
 }
@@ -25,18 +29,45 @@ struct Row {
 
 }  // namespace
 
+namespace {
+
+// Whether the byte at offset is one that the record's texts alone would not give: a length byte
+// above its capacity, or a byte other than zero behind a text.
+template <typename Visit>
+void visitLeftOvers(const store::FilmRecord& record, Visit visit) {
+  for (int line = 1; line <= 26; ++line) {
+    const store::FieldSpec spec = store::kFieldByFormLine[static_cast<std::size_t>(line)];
+    const int length = record.bytes[spec.offset];
+    if (length > spec.capacity) visit(spec.offset);
+    const std::size_t fill = spec.offset + 1u + std::min<std::size_t>(length, spec.capacity);
+    const std::size_t end = spec.offset + 1u + spec.capacity;
+    static constexpr std::uint8_t kZeros[256] = {};
+    if (std::memcmp(record.bytes.data() + fill, kZeros, end - fill) == 0) continue;
+    for (std::size_t o =
+             spec.offset + 1u + static_cast<std::size_t>(std::min<int>(length, spec.capacity));
+         o <= spec.offset + spec.capacity; ++o)
+      if (record.bytes[o] != 0) visit(o);
+  }
+}
+
+}  // namespace
+
 std::string rawBytesOf(const store::FilmRecord& record) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  const store::FilmRecord plain = canonicalRecord(record);
+  bool any = false;
+  visitLeftOvers(record, [&](std::size_t) { any = true; });
   std::string out;
+  if (!any) return out;
+  std::array<bool, store::kRecordSize> differs{};
+  visitLeftOvers(record, [&](std::size_t o) { differs[o] = true; });
   for (std::size_t i = 0; i < store::kRecordSize;) {
-    if (record.bytes[i] == plain.bytes[i]) {
+    if (!differs[i]) {
       ++i;
       continue;
     }
     if (!out.empty()) out += ' ';
     out += std::to_string(i) + ':';
-    for (; i < store::kRecordSize && record.bytes[i] != plain.bytes[i]; ++i) {
+    for (; i < store::kRecordSize && differs[i]; ++i) {
       out += kHex[record.bytes[i] >> 4];
       out += kHex[record.bytes[i] & 15];
     }
@@ -64,24 +95,32 @@ std::string exportCsv(const DataSetImage& image, const ShownFilms& shown, bool a
   const bool headerWord = !shown.controlRebuilt && !image.controlWords.empty() &&
                           image.controlWords[0] != shown.order.size();
 
-  std::string out, line;
-  appendField(line, kRecordColumn.name);
-  for (const ColumnSpec& c : kFieldColumns) appendField(line, c.name);
-  if (all) appendField(line, kDeletedColumn.name);
-  if (anyRaw) appendField(line, kRawBytesColumn.name);
-  if (headerWord) appendField(line, kHeaderWordColumn.name);
+  std::string out, line, text, quoted;
+  out.reserve(rows.size() * 400);
+  appendField(line, kRecordColumn.name, quoted);
+  for (const ColumnSpec& c : kFieldColumns) appendField(line, c.name, quoted);
+  if (all) appendField(line, kDeletedColumn.name, quoted);
+  if (anyRaw) appendField(line, kRawBytesColumn.name, quoted);
+  if (headerWord) appendField(line, kHeaderWordColumn.name, quoted);
   out += line + "\r\n";
 
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const store::FilmRecord& record = image.records[rows[i].record];
     line.clear();
-    appendField(line, std::to_string(rows[i].record));
-    for (const ColumnSpec& c : kFieldColumns)
-      appendField(line, cp437ToUtf8(record.field(c.formLine)));
-    if (all) appendField(line, rows[i].deleted ? "ja" : "");
-    if (anyRaw) appendField(line, raw[i]);
-    if (headerWord) appendField(line, i == 0 ? std::to_string(image.controlWords[0]) : "");
-    out += line + "\r\n";
+    appendField(line, std::to_string(rows[i].record), quoted);
+    for (const ColumnSpec& c : kFieldColumns) {
+      const store::FieldSpec spec = store::kFieldByFormLine[static_cast<std::size_t>(c.formLine)];
+      const std::size_t length = std::min<std::size_t>(record.bytes[spec.offset], spec.capacity);
+      text.clear();
+      appendCp437AsUtf8(
+          text, {reinterpret_cast<const char*>(record.bytes.data()) + spec.offset + 1, length});
+      appendField(line, text, quoted);
+    }
+    if (all) appendField(line, rows[i].deleted ? "ja" : "", quoted);
+    if (anyRaw) appendField(line, raw[i], quoted);
+    if (headerWord) appendField(line, i == 0 ? std::to_string(image.controlWords[0]) : "", quoted);
+    out += line;
+    out += "\r\n";
   }
   return out;
 }

@@ -3,6 +3,7 @@
 #include <csv.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -18,32 +19,41 @@ namespace {
 constexpr std::size_t kMostErrors = 30;
 constexpr std::size_t kMostRecords = 65536;  // physical numbers a control word can hold
 
+// One row as libcsv hands it over: cells[0 .. count) hold it; the strings behind are kept for
+// the next row, so that a long table costs few allocations.
 struct TableRow {
   std::size_t line = 0;  // where the row starts in the file
+  std::size_t count = 0;
   std::vector<std::string> cells;
 };
 
-// libcsv's callbacks collect the rows; the caller feeds one line at a time so that every row
-// knows the line it starts on.
+// libcsv's callbacks hand each row on as it completes; the caller feeds one line at a time so
+// that every row knows the line it starts on.
 struct Collector {
-  std::vector<TableRow> rows;
   TableRow current;
   std::size_t line = 0;
   std::size_t rowStart = 0;
+  std::size_t rows = 0;
   bool tooMany = false;
+  std::function<void(const TableRow&)> handle;
 };
 
 void onField(void* data, std::size_t length, void* self) {
   auto& c = *static_cast<Collector*>(self);
-  if (c.current.cells.empty()) c.current.line = c.rowStart;
-  c.current.cells.emplace_back(static_cast<const char*>(data), length);
+  TableRow& row = c.current;
+  if (row.count == 0) row.line = c.rowStart;
+  if (row.count < row.cells.size())
+    row.cells[row.count].assign(static_cast<const char*>(data), length);
+  else
+    row.cells.emplace_back(static_cast<const char*>(data), length);
+  ++row.count;
 }
 
 void onRow(int, void* self) {
   auto& c = *static_cast<Collector*>(self);
-  if (c.rows.size() > kMostRecords + 1) c.tooMany = true;  // header, placeholder, films
-  if (!c.tooMany) c.rows.push_back(std::move(c.current));
-  c.current = TableRow{};
+  if (++c.rows > kMostRecords + 2) c.tooMany = true;  // header, placeholder, films
+  if (!c.tooMany) c.handle(c.current);
+  c.current.count = 0;
 }
 
 int noSpaces(unsigned char) { return 0; }  // RFC 4180: blanks belong to the field
@@ -61,6 +71,9 @@ bool parseTable(const std::string& utf8, Collector& table, std::vector<std::stri
     return false;
   }
   csv_set_space_func(&parser, noSpaces);
+  // libcsv grows a field's buffer by this much at a time: in small steps an overlong value
+  // would be copied over and over.
+  csv_set_blk_size(&parser, 1 << 20);
   bool ok = true;
   std::size_t start = 0;
   while (ok && start < utf8.size() && !table.tooMany) {
@@ -69,8 +82,7 @@ bool parseTable(const std::string& utf8, Collector& table, std::vector<std::stri
     if (parser.pstate == 0 && parser.entry_pos == 0) table.rowStart = table.line;
     const std::size_t length = end - start;
     if (csv_parse(&parser, utf8.data() + start, length, onField, onRow, &table) != length) {
-      errors.push_back(at(table.line) + ", Spalte " +
-                       std::to_string(table.current.cells.size() + 1) +
+      errors.push_back(at(table.line) + ", Spalte " + std::to_string(table.current.count + 1) +
                        ": kein gültiges CSV (ein Anführungszeichen mitten im Feld oder hinter "
                        "dem schließenden).");
       ok = false;
@@ -142,29 +154,35 @@ bool parseRawBytes(std::string_view text, std::vector<Patch>& patches) {
   return true;
 }
 
-// The bytes a patch may change: those behind each field's text, and a length byte above the
-// capacity where the field's text fills it.
+// The bytes a patch may change: those behind each field's text, and the length byte of a field
+// whose text fills it, to a value above the capacity (as a damaged record holds it). A patch
+// that meets a text edited since the export leaves that text alone.
 void applyPatches(const std::vector<Patch>& patches, store::FilmRecord& record) {
-  std::array<bool, store::kRecordSize> free{};
+  if (patches.empty()) return;
+  enum class Room : std::uint8_t { None, Fill, LengthAbove };
+  std::array<Room, store::kRecordSize> room{};
   for (int line = 1; line <= 26; ++line) {
     const store::FieldSpec spec = store::kFieldByFormLine[static_cast<std::size_t>(line)];
     const int length = record.bytes[spec.offset];
     for (int k = length + 1; k <= spec.capacity; ++k)
-      free[spec.offset + static_cast<std::size_t>(k)] = true;
-    free[spec.offset] = length == spec.capacity;
+      room[spec.offset + static_cast<std::size_t>(k)] = Room::Fill;
+    if (length == spec.capacity) room[spec.offset] = Room::LengthAbove;
   }
   for (const Patch& p : patches)
     for (std::size_t k = 0; k < p.bytes.size(); ++k) {
       const std::size_t o = p.offset + k;
-      if (!free[o]) continue;
-      bool lengthByte = false;
-      for (int line = 1; line <= 26; ++line)
-        lengthByte =
-            lengthByte || store::kFieldByFormLine[static_cast<std::size_t>(line)].offset == o;
-      if (lengthByte && p.bytes[k] <= record.bytes[o]) continue;
-      record.bytes[o] = p.bytes[k];
+      const bool fits =
+          room[o] == Room::Fill || (room[o] == Room::LengthAbove && p.bytes[k] > record.bytes[o]);
+      if (fits) record.bytes[o] = p.bytes[k];
     }
 }
+
+// A cell's place for messages, spelt out only when one is needed.
+struct Place {
+  std::size_t line, column;
+  std::string_view name;
+  std::string text() const { return at(line, column, name); }
+};
 
 struct Film {
   std::size_t line = 0;
@@ -180,7 +198,7 @@ class RowReader {
 
   bool readHeader(const TableRow& header) {
     bool any = false;
-    for (std::size_t c = 0; c < header.cells.size(); ++c) {
+    for (std::size_t c = 0; c < header.count; ++c) {
       const auto spec = columnNamed(header.cells[c]);
       columns_.push_back(spec);
       if (!spec) {
@@ -205,27 +223,22 @@ class RowReader {
     return result_.errors.empty();
   }
 
-  bool hasRecordColumn() const {
-    return std::any_of(columns_.begin(), columns_.end(),
-                       [](const auto& c) { return c && c->kind == Column::Record; });
-  }
-
   void readRow(const TableRow& row, std::vector<Film>& films,
                std::optional<std::uint32_t>& headerWord) {
-    Film film;
+    Film& film = films.emplace_back();
     film.line = row.line;
     std::vector<Patch> patches;
-    for (std::size_t c = columns_.size(); c < row.cells.size(); ++c)
+    for (std::size_t c = columns_.size(); c < row.count; ++c)
       if (!row.cells[c].empty()) {
-        error(at(row.line) + ": " + std::to_string(row.cells.size()) +
-              " Felder, die Kopfzeile hat nur " + std::to_string(columns_.size()) + " Spalten.");
+        error(at(row.line) + ": " + std::to_string(row.count) + " Felder, die Kopfzeile hat nur " +
+              std::to_string(columns_.size()) + " Spalten.");
         return;
       }
-    for (std::size_t c = 0; c < columns_.size() && c < row.cells.size(); ++c) {
+    for (std::size_t c = 0; c < columns_.size() && c < row.count; ++c) {
       if (!columns_[c]) continue;
       const ColumnSpec& spec = *columns_[c];
       const std::string& cell = row.cells[c];
-      const std::string where = at(row.line, c + 1, spec.name);
+      const Place where{row.line, c + 1, spec.name};
       switch (spec.kind) {
         case Column::Field:
           readField(cell, spec.formLine, where, film.record);
@@ -233,27 +246,28 @@ class RowReader {
         case Column::Record:
           if (cell.empty()) break;
           film.number = number(cell, kMostRecords - 1);
-          if (!film.number) error(where + ": \"" + cell + "\" ist keine Satznummer (0 bis 65535).");
+          if (!film.number)
+            error(where.text() + ": \"" + cell + "\" ist keine Satznummer (0 bis 65535).");
           break;
         case Column::Deleted:
           if (lowerEquals(cell, "ja"))
             film.deleted = true;
           else if (!cell.empty() && !lowerEquals(cell, "nein"))
-            error(where + ": \"" + cell + "\" ist weder \"ja\" noch \"nein\".");
+            error(where.text() + ": \"" + cell + "\" ist weder \"ja\" noch \"nein\".");
           break;
         case Column::RawBytes:
           if (!parseRawBytes(cell, patches))
-            error(where + ": \"" + cell + "\" ist keine Angabe OFFSET:HEX.");
+            error(where.text() + ": \"" + cell + "\" ist keine Angabe OFFSET:HEX.");
           break;
         case Column::HeaderWord:
           if (cell.empty() || headerWord) break;
           headerWord = number(cell, 65535);
-          if (!headerWord) error(where + ": \"" + cell + "\" ist kein Kopfwort (0 bis 65535).");
+          if (!headerWord)
+            error(where.text() + ": \"" + cell + "\" ist kein Kopfwort (0 bis 65535).");
           break;
       }
     }
     applyPatches(patches, film.record);
-    films.push_back(std::move(film));
   }
 
   bool tooManyErrors() const { return result_.errors.size() >= kMostErrors; }
@@ -265,14 +279,14 @@ class RowReader {
       result_.errors.push_back("Weitere Fehler übergangen.");
   }
 
-  void readField(const std::string& utf8, int formLine, const std::string& where,
+  void readField(const std::string& utf8, int formLine, const Place& where,
                  store::FilmRecord& record) {
     std::string cp437, bad;
     std::size_t position = 0;
     if (!valueToCp437(utf8, options_.replaceUnknown, cp437, position, bad)) {
       const bool control =
           bad.size() == 1 && (static_cast<unsigned char>(bad[0]) < 0x20 || bad[0] == 0x7F);
-      error(where + ", Zeichen " + std::to_string(position) + ": " +
+      error(where.text() + ", Zeichen " + std::to_string(position) + ": " +
             (control
                  ? std::string("Steuerzeichen (Zeilenumbruch, Tabulator, ...) gehören in kein Feld")
                  : "\"" + bad + "\" gibt es in Codepage 437 nicht") +
@@ -283,7 +297,7 @@ class RowReader {
         store::kFieldByFormLine[static_cast<std::size_t>(formLine)].capacity;
     if (cp437.size() > capacity) {
       if (!options_.truncate) {
-        error(where + ": " + std::to_string(cp437.size()) + " Zeichen, das Feld faßt " +
+        error(where.text() + ": " + std::to_string(cp437.size()) + " Zeichen, das Feld faßt " +
               std::to_string(capacity) + " (--truncate kürzt).");
         return;
       }
@@ -291,7 +305,7 @@ class RowReader {
     }
     if (store::kRecordFormDigitsOnly[static_cast<std::size_t>(formLine)] &&
         !std::all_of(cp437.begin(), cp437.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) {
-      error(where + ": \"" + utf8 + "\": das Feld nimmt nur Ziffern an.");
+      error(where.text() + ": \"" + utf8 + "\": das Feld nimmt nur Ziffern an.");
       return;
     }
     record.setField(formLine, cp437);
@@ -330,23 +344,36 @@ bool importCsv(std::string bytes, const ImportOptions& options, ImportResult& re
                                  : "."));
     return false;
   }
+  // Rows become films as libcsv completes them: the header first, then one film a row.
+  RowReader reader(options, result);
+  std::vector<Film> films;
+  const auto lines = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+  films.reserve(std::min<std::size_t>(lines + 1, store::kMaxEntries + 2));
+  std::optional<std::uint32_t> headerWord;
+  bool headerSeen = false, headerOk = false;
+  std::size_t listed = 0;
   Collector table;
+  table.handle = [&](const TableRow& row) {
+    if (!headerSeen) {
+      headerSeen = true;
+      headerOk = reader.readHeader(row);
+    } else if (headerOk && !reader.tooManyErrors()) {
+      reader.readRow(row, films, headerWord);
+      // A table of more films than SPULWERK holds is refused as soon as that is certain.
+      const Film& f = films.back();
+      if (!f.deleted && !(f.number && *f.number == 0) && ++listed > store::kMaxEntries)
+        table.tooMany = true;
+    }
+  };
   if (!parseTable(bytes, table, result.errors)) return false;
   if (table.tooMany) {
     result.errors.push_back("Die Tabelle hat mehr als 10000 Filme; SPULWERK hält höchstens 10000.");
     return false;
   }
-  if (table.rows.empty()) {
+  if (!headerSeen) {
     result.errors.push_back("Die Tabelle ist leer: es fehlen die Kopfzeile und die Filme.");
     return false;
   }
-  RowReader reader(options, result);
-  if (!reader.readHeader(table.rows.front())) return false;
-
-  std::vector<Film> films;
-  std::optional<std::uint32_t> headerWord;
-  for (std::size_t r = 1; r < table.rows.size() && !reader.tooManyErrors(); ++r)
-    reader.readRow(table.rows[r], films, headerWord);
   if (!result.errors.empty()) return false;
 
   // Record 0: the "Satz 0" row; the physical numbers of the others by their Satz, then the
@@ -394,11 +421,6 @@ bool importCsv(std::string bytes, const ImportOptions& options, ImportResult& re
 
   if (entries.empty()) {
     result.errors.push_back("Die Tabelle enthält keinen Film.");
-    return false;
-  }
-  if (entries.size() > store::kMaxEntries) {
-    result.errors.push_back("Die Tabelle hat " + std::to_string(entries.size()) +
-                            " Filme; SPULWERK hält höchstens 10000.");
     return false;
   }
   if (records.size() + 1 > kMostRecords) {

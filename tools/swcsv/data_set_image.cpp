@@ -1,5 +1,11 @@
 #include "tools/swcsv/data_set_image.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "pc/dos.h"
@@ -18,6 +24,35 @@ namespace fs = std::filesystem;
 bool endsWithFolded(const std::string& name, std::string_view suffix) {
   if (name.size() < suffix.size()) return false;
   return pc::dosname::equalFolded(name.substr(name.size() - suffix.size()), suffix);
+}
+
+// NAME.DAT straight into the records (a part record at the end only counts in dataBytes).
+bool readRecords(const std::string& path, DataSetImage& image, std::string& error) {
+  static_assert(sizeof(store::FilmRecord) == store::kRecordSize);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0) {
+    error = std::strerror(errno);
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
+  image.dataBytes = static_cast<std::uint64_t>(st.st_size);
+  image.records.resize(image.dataBytes / store::kRecordSize);
+  auto* target = reinterpret_cast<char*>(image.records.data());
+  const std::size_t wanted = image.records.size() * store::kRecordSize;
+  std::size_t got = 0;
+  while (got < wanted) {
+    const ssize_t n = ::read(fd, target + got, wanted - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? std::strerror(errno) : "die Datei wurde beim Lesen kürzer";
+      ::close(fd);
+      return false;
+    }
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  return true;
 }
 
 bool readWords(const std::string& path, DataSetImage& image, std::string& error) {
@@ -49,32 +84,25 @@ bool readDataSet(const std::string& dataFile, DataSetImage& image, std::string& 
   pc::Dos dos(noFaults);
   store::DataSetNames names;
   switch (store::resolveDataSetNames(dos, *dosName, names)) {
-    case store::NamesResult::Resolved: break;
+    case store::NamesResult::Resolved:
+      break;
     case store::NamesResult::DataFileMissing:
       error = "Die Datendatei " + given.string() + " gibt es nicht.";
       return false;
     case store::NamesResult::Ambiguous:
-      error = "Die Dateien des Datensatzes " + given.string() + " sind nicht eindeutig: es gibt "
+      error = "Die Dateien des Datensatzes " + given.string() +
+              " sind nicht eindeutig: es gibt "
               "mehrere, die sich nur in der Schreibung unterscheiden.";
       return false;
   }
   image.dataPath = pc::resolveDosName(names.dataFile).path();
   if (image.lock.acquire(image.dataPath) == pc::LockResult::InUse) {
-    error = "Der Datensatz " + image.dataPath +
-            " wird gerade von einem anderen Programm benutzt.";
+    error = "Der Datensatz " + image.dataPath + " wird gerade von einem anderen Programm benutzt.";
     return false;
   }
-  std::string bytes;
-  if (!hostfiles::readFile(image.dataPath, bytes, error)) {
+  if (!readRecords(image.dataPath, image, error)) {
     error = "Die Datendatei läßt sich nicht lesen: " + error;
     return false;
-  }
-  image.dataBytes = bytes.size();
-  for (std::size_t at = 0; at + store::kRecordSize <= bytes.size(); at += store::kRecordSize) {
-    store::FilmRecord r;
-    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), store::kRecordSize,
-                r.bytes.begin());
-    image.records.push_back(r);
   }
   const pc::ResolvedName control = pc::resolveDosName(names.controlFile);
   if (control.exists) {

@@ -18,6 +18,7 @@ std::optional<Encoding> encodingNamed(std::string_view name);
 // and 7Fh as the PC's glyphs, the rest as the screen shows them. valueToCp437 reads every one
 // of them back to the same byte.
 std::string cp437ToUtf8(std::string_view cp437);
+void appendCp437AsUtf8(std::string& out, std::string_view cp437);
 
 // Makes bytes UTF-8: a file in Latin-1 or CP437 is converted, a UTF-8 file is checked and
 // loses its byte order mark. false with the byte offset of the first invalid sequence.
