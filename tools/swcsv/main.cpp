@@ -66,15 +66,16 @@ int runCheck(const Options& o) {
   return report.faults.empty() ? 0 : 1;
 }
 
-// File faults to inject into the writing of a data set, for tests (pc/faults.h), as the
-// programs of the emulated PC take them.
-pc::FaultPlan faultsFromEnvironment() {
-  pc::FaultPlan faults;
+// File faults to inject into the writing of a data set and the trace of its file operations,
+// for tests (pc/faults.h), as the programs of the emulated PC take them.
+void takeFaultsFromEnvironment(pc::FaultPlan& faults) {
   std::string error;
   const char* rules = std::getenv("PC_FAULTS");
   if (rules && !faults.parse(rules, error))
     std::fprintf(stderr, "swcsv: PC_FAULTS ignored: %s\n", error.c_str());
-  return faults;
+  const char* trace = std::getenv("PC_FAULT_TRACE");
+  if (trace && *trace && !faults.traceTo(trace))
+    std::fprintf(stderr, "swcsv: PC_FAULT_TRACE %s cannot be written\n", trace);
 }
 
 int runImport(const Options& o) {
@@ -92,7 +93,8 @@ int runImport(const Options& o) {
   for (const std::string& e : result.errors)
     std::fprintf(stderr, "swcsv: %s: %s\n", o.files[0].c_str(), e.c_str());
   if (!ok) return fail("Nichts geschrieben.");
-  pc::FaultPlan faults = faultsFromEnvironment();
+  pc::FaultPlan faults;
+  takeFaultsFromEnvironment(faults);
   pc::Dos dos(faults);
   if (!writeDataSet(dos, o.files[1], result.dataFile, result.controlFile, o.force, error))
     return fail(error);
