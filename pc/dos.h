@@ -167,6 +167,10 @@ class Dos {
   // 1980-01-01. Returns kOk with at least one entry, or kNoMoreFiles / kPathNotFound.
   int findAll(const Text& mask, std::uint8_t attributes, std::vector<DirEntry>& out);
 
+  // True when name is an existing file that is the very file open in `open`: the same name in
+  // another case, through a path or a link included.
+  bool namesOpenFile(const Text& name, const DosFile& open) const;
+
   // Host path for a DOS name, resolved case-insensitively; empty when a directory component
   // does not exist. Exposed for tools and tests.
   std::string hostPath(const Text& name) const;
