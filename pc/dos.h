@@ -171,6 +171,11 @@ class Dos {
   // another case, through a path or a link included.
   bool namesOpenFile(const Text& name, const DosFile& open) const;
 
+  // Removes the files matching mask (in the current directory, or the one mask names) that
+  // no program holds (lockForThisProgram): the temporaries an interrupted program left
+  // behind, while those that a running program is writing, and holds, stay. For start-ups.
+  void removeAbandoned(const Text& mask);
+
   // Host path for a DOS name, resolved case-insensitively; empty when a directory component
   // does not exist. Exposed for tools and tests.
   std::string hostPath(const Text& name) const;
