@@ -50,6 +50,8 @@ int readWholeFile(pc::Dos& dos, const pc::Text& name, std::string& text) {
 // new one is complete. A temporary that did not make it is removed again.
 int replaceFile(pc::Dos& dos, const pc::Text& target, const std::string& text) {
   const pc::Text temp = target.substr(0, target.size() - 4) + ".$CF"_cp;
+  // A write-protected file cannot be renamed over; refused before a temporary exists.
+  if (const int error = dos.checkReplaceable(target)) return error;
   pc::DosFile out;
   if (const int error = dos.create(temp, out)) return error;
   int error = dos.carryOverPermissions(target, out);

@@ -61,6 +61,10 @@ void DataSetReplacement::abandon() {
 }
 
 int DataSetReplacement::createData() {
+  // DOS renames over no write-protected file: a target that cannot take the new pair is
+  // refused before anything is written, so that no half pair and no temporary stays.
+  for (const Text* name : {&target_.dataFile, &target_.controlFile})
+    if (const int error = dos_.checkReplaceable(*name)) return fail(Step::CreateData, error);
   if (const int error = dos_.create(temps_.newData, data_)) return fail(Step::CreateData, error);
   // The new files keep what the user set on the old ones (mode, owner and group).
   if (const int error = dos_.carryOverPermissions(target_.dataFile, data_))

@@ -374,6 +374,29 @@ TEST(SaveAs, AnExistingTargetIsOverwrittenOnlyAfterTheQuestionAndItsOldFileGoes)
   }
 }
 
+// A write-protected file of the target cannot be replaced (DOS refuses it): the copy is
+// refused before anything is written, so no half copy and no temporary is left behind.
+TEST(SaveAs, AWriteProtectedTargetIsRefusedAndLeftAsItWas) {
+  namespace fs = std::filesystem;
+  for (const char* protectedFile : {"KOPIE.DAT", "KOPIE.STR"}) {
+    Sandbox box;
+    addDataSetWithDeletions(box);
+    box.writeFile("KOPIE.DAT", fixtures::dataFile(1));
+    box.writeFile("KOPIE.STR", words({1, 1}));
+    fs::permissions(box.path(protectedFile), fs::perms::owner_read | fs::perms::group_read);
+    const auto r = box.run("spulwerk", {kLaunchArgument},
+                           keysToLoad(box, "FILME.DAT") + kSaveAs + "KOPIE <Enter> j <snap failed> x "
+                               "<Alt-D> s <snap status>");
+    EXPECT_TRUE(r.snap("failed").rowContains(13, "Fehler aufgetreten !!! - Abbruch"))
+        << protectedFile << "\n" << r.snap("failed").dump();
+    EXPECT_NE(r.snap("status").find("Datensatz-Dateiname:  FILME.DAT").first, 0) << protectedFile;
+    EXPECT_EQ(box.readFile("KOPIE.DAT"), fixtures::dataFile(1)) << protectedFile;
+    EXPECT_EQ(box.readFile("KOPIE.STR"), words({1, 1})) << protectedFile;
+    for (const char* leftover : {"KOPIE.$DN", "KOPIE.$SN"})
+      EXPECT_FALSE(box.exists(leftover)) << protectedFile << " " << leftover;
+  }
+}
+
 // Every file operation of Speichern unter, in order; from the rename of the data file on, the
 // copy is in place and its next opening completes it.
 const FaultCase kSaveAsSteps[] = {
