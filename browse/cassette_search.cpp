@@ -101,9 +101,9 @@ void runCassetteSearch(SearchContext& ctx) {
   freeBlock.release();
   ws.screen.closeWindow(busy);
   showFoundCount(ws);
-  // The layout with "Cass", "Start" and "Frei" shows what was found; with nothing found the
-  // table stays as it is, so that its header keeps matching its columns.
-  if (found.count > 0) ws.view.tableLayout = kRemainingTimeLayout;
+  // The layout with "Cass", "Start" and "Frei", also when nothing was found: the table takes
+  // it the next time it is drawn.
+  ws.view.tableLayout = kRemainingTimeLayout;
 }
 
 }  // namespace browse

@@ -38,13 +38,15 @@ void deleteAllFound(Workspace& ws) {
   data.rewriteControlEntries();
 
   data.currentPosition = 1;
+  found.count = 0;
   ws.modes.readingMode = true;
   ws.modes.foundMode = false;
   ws.modes.menuRefreshNeeded = true;
   ws.screen.closeWindow(busy);
-  // Released before the reading view is drawn, so that its status line no longer offers F8.
-  found.release();
+  // The reading view is drawn while the list is still held, so its status line offers F8
+  // until the next rewrite; F8 finds nothing to go back to by then.
   showCurrentView(ws);
+  found.release();
 }
 
 }  // namespace browse

@@ -392,6 +392,20 @@ int Dos::syncDirectoryOf(const Text& name) {
   return dos::kOk;
 }
 
+void Dos::removeAbandoned(const Text& mask) {
+  std::vector<DirEntry> found;
+  if (findAll(mask, dos::kReadOnly | dos::kHidden, found) != dos::kOk) return;
+  const std::size_t slash = mask.find_last_of("\\/:");
+  const Text directory = slash == Text::npos ? Text() : mask.substr(0, slash + 1);
+  for (const DirEntry& entry : found) {
+    DosFile file;
+    if (open(directory + entry.name, OpenMode::ReadOnly, file) != dos::kOk) continue;
+    if (file.lockForThisProgram() != dos::kOk) continue;
+    remove(directory + entry.name);
+    file.close();
+  }
+}
+
 int Dos::carryOverPermissions(const Text& original, DosFile& replacement) {
   if (!replacement.isOpen()) return dos::kFileNotOpen;
   const ResolvedName r = resolveDosName(original);

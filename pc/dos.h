@@ -171,6 +171,11 @@ class Dos {
   // 1980-01-01. Returns kOk with at least one entry, or kNoMoreFiles / kPathNotFound.
   int findAll(const Text& mask, std::uint8_t attributes, std::vector<DirEntry>& out);
 
+  // Removes the files matching mask (in the current directory, or the one mask names) that
+  // no program holds (lockForThisProgram): the temporaries an interrupted program left
+  // behind, while those that a running program is writing, and holds, stay. For start-ups.
+  void removeAbandoned(const Text& mask);
+
   // Host path for a DOS name, resolved case-insensitively; empty when a directory component
   // does not exist. Exposed for tools and tests.
   std::string hostPath(const Text& name) const;

@@ -1,5 +1,9 @@
 #include "pc/faults.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 
@@ -66,7 +70,8 @@ bool FaultPlan::parse(std::string_view ruleText, std::string& error) {
 
     Rule rule{};
     const std::string_view opText = trim(text.substr(0, colon));
-    bool known = false;
+    bool known = opText == "*";
+    rule.anyFileOp = known;
     for (const auto& entry : kOpNames)
       if (sameWord(entry.name, opText)) {
         rule.op = entry.op;
@@ -100,10 +105,38 @@ int FaultPlan::check(FileOp op, std::string_view fileName) {
   return check(op, fileName, fileName);
 }
 
+FaultPlan::~FaultPlan() {
+  if (traceFd_ >= 0) ::close(traceFd_);
+}
+
+bool FaultPlan::traceTo(const std::string& path) {
+  if (traceFd_ >= 0) ::close(traceFd_);
+  traceFd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  return traceFd_ >= 0;
+}
+
+void FaultPlan::trace(FileOp op, std::string_view fileName, std::string_view otherName) const {
+  std::string line;
+  for (const auto& entry : kOpNames)
+    if (entry.op == op) line = entry.name;
+  line += ' ';
+  line += fileName;
+  if (op == FileOp::Rename) {
+    line += ' ';
+    line += otherName;
+  }
+  line += '\n';
+  // One write per line: a crash right after it leaves whole lines only.
+  while (::write(traceFd_, line.data(), line.size()) < 0 && errno == EINTR) {
+  }
+}
+
 int FaultPlan::check(FileOp op, std::string_view fileName, std::string_view otherName) {
+  const bool fileOp = op != FileOp::XmsMove;
+  if (fileOp && traceFd_ >= 0) trace(op, fileName, otherName);
   int result = 0;
   for (Rule& rule : rules_) {
-    if (rule.op != op) continue;
+    if (rule.anyFileOp ? !fileOp : rule.op != op) continue;
     if (!dosWildcardMatch(rule.mask, fileName) && !dosWildcardMatch(rule.mask, otherName))
       continue;
     ++rule.seen;

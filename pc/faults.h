@@ -4,7 +4,8 @@
 //   OP      open create read write seek truncate commit close remove rename find xmsmove
 //           (case-insensitive; "commit" also covers Dos::syncDirectoryOf of a file's
 //           directory, "find" is Dos::findAll, "rename" matches the old or the new name,
-//           "xmsmove" is the XMS driver's move function, whose name is "XMS")
+//           "xmsmove" is the XMS driver's move function, whose name is "XMS"), or "*":
+//           every file operation (all but xmsmove), so that "*:*#K" is the K-th of the run
 //   MASK    DOS wild card matched case-insensitively against the file's name without its
 //           directory ("*.STR", "Temporar.$$$", "*"); for "find", against the search mask
 //   N       the N-th such operation on a matching file fails (counted from 1, per rule);
@@ -18,6 +19,10 @@
 // fires; when several rules fire at once, the one written first decides. White space
 // around rules and their parts is ignored. Queries (a file's position and size, hostPath)
 // are no operations and never fail by plan.
+//
+// With a trace file (PC_FAULT_TRACE) every file operation that "*" counts is appended to it
+// as one line, "OP NAME" or, for rename, "rename OLD NEW", before the operation happens:
+// the reliability tests count a command's operations with it and then fail each one.
 #pragma once
 
 #include <string>
@@ -39,16 +44,28 @@ class FaultPlan {
   // An operation on two files (rename): a rule matches when either name matches it.
   int check(FileOp op, std::string_view fileName, std::string_view otherName);
   bool empty() const { return rules_.empty(); }
+  // Appends every later file operation to the file at path (created when missing); false
+  // when it cannot be opened.
+  bool traceTo(const std::string& path);
+
+  FaultPlan() = default;
+  ~FaultPlan();
+  FaultPlan(const FaultPlan&) = delete;
+  FaultPlan& operator=(const FaultPlan&) = delete;
 
  private:
   struct Rule {
     FileOp op;
+    bool anyFileOp = false;  // "*"
     std::string mask;
     int nth = 0;     // 0: every time
     int seen = 0;
     int error = 0;   // -1: crash
   };
+  void trace(FileOp op, std::string_view fileName, std::string_view otherName) const;
+
   std::vector<Rule> rules_;
+  int traceFd_ = -1;
 };
 
 // DOS wild-card match ("*" and "?", name and extension separately as DOS does, so "*.*"

@@ -34,6 +34,8 @@ Machine::Machine(const MachineSettings& settings, std::vector<Text> arguments)
   std::string error;
   if (!faults_.parse(settings_.faults, error))
     std::fprintf(stderr, "PC_FAULTS ignored: %s\n", error.c_str());
+  if (!settings_.faultTrace.empty() && !faults_.traceTo(settings_.faultTrace))
+    std::fprintf(stderr, "PC_FAULT_TRACE %s cannot be written\n", settings_.faultTrace.c_str());
   dos.versionMajor = settings_.dosVersionMajor;
   dos.versionMinor = settings_.dosVersionMinor;
   loadBiosState(settings_.statePath, bios);

@@ -223,6 +223,7 @@ MachineSettings MachineSettings::fromVariables(const Lookup& lookup, bool intera
     s.statePath = defaultStatePathFor(lookup("XDG_STATE_HOME"), lookup("HOME"));
 
   if (auto v = env.value("PC_FAULTS")) s.faults = std::string(*v);
+  if (auto v = env.value("PC_FAULT_TRACE")) s.faultTrace = std::string(*v);
 
   if (auto v = env.value("PC_ESC_DELAY")) {
     if (auto ms = decimal(*v, 10000))

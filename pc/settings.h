@@ -23,6 +23,7 @@ struct MachineSettings {
   std::string printerCharset;                    // PC_PRINTER_CHARSET: "cp437", "utf-8" or ""
   std::string statePath;                         // PC_STATE, or the XDG default
   std::string faults;                            // PC_FAULTS
+  std::string faultTrace;                        // PC_FAULT_TRACE: file operations logged there
   int escapeDelayMs = 25;                        // PC_ESC_DELAY: Esc alone vs Alt+key
   // The screen handed from one program to the next one the starter runs, as it stays in the
   // PC's video memory (pc/screen_handover.h). PC_SCREEN_TO: at its end the program leaves its

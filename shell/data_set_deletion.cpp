@@ -24,10 +24,15 @@ void tellFailure(App& app, std::string_view text) {
 void deleteDataSetFromDisk(App& app) {
   pc::Text chosen;
   chosen = tui::selectFileToLoad(app.auxScreen, "*.DAT"_cp, 0x3E, tui::help::kLoadDataSet);
-  std::uint32_t size = 0;
   // A directory or a vanished file: nothing to delete.
-  if (chosen.empty() || chosen.back() == '\\' || !tui::findFileSize(app.machine.dos, chosen, size))
+  if (chosen.empty() || chosen.back() == '\\') return;
+  constexpr std::uint32_t kNotFound = 0xFFFFFFFF;  // findFileSize leaves it so
+  std::uint32_t size = kNotFound;
+  if (!tui::findFileSize(app.machine.dos, chosen, size)) {
+    // One that is there but cannot even be read is not deleted either; the user is told.
+    if (size != kNotFound) tellFailure(app, " Datei kann nicht gelöscht werden "_cp);
     return;
+  }
   auto& dos = app.machine.dos;
   store::DataSetNames names;
   const store::NamesResult resolved = store::resolveDataSetNames(dos, chosen, names);

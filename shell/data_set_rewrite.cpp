@@ -209,14 +209,15 @@ void saveDataSetAs(App& app) {
   app.machine.dos.remove(names.name + ".OLD"_cp);
 
   constexpr std::string_view kFailed = "Fehler aufgetreten !!! - Abbruch"_cp;
-  store::DataSetReplacement copy(app.machine.dos, names);
-  if (!writeCopy(app, copy)) {
-    warn(app, kFailed, tui::help::kSaveAsFailed);
-    return;
+  bool copied = false;
+  {
+    // What did not take effect is abandoned before the message: the program may end while
+    // it waits there. The open data set is untouched; a copy whose data file is in place is
+    // completed when it is next opened.
+    store::DataSetReplacement copy(app.machine.dos, names);
+    copied = writeCopy(app, copy) && copy.commit() == Step::None;
   }
-  if (copy.commit() != Step::None) {
-    // The open data set is untouched; a copy whose data file is in place is completed when
-    // it is next opened.
+  if (!copied) {
     warn(app, kFailed, tui::help::kSaveAsFailed);
     return;
   }

@@ -7,6 +7,7 @@
 #include "shell/main_loop.h"
 #include "shell/menu_rules.h"
 #include "store/data_set_files.h"
+#include "store/data_set_replacement.h"
 #include "tui/boxes.h"
 #include "tui/help_pages.h"
 
@@ -76,6 +77,9 @@ void startUp(App& app) {
   checkFreeMemory(app);
   // New data sets that a killed program never finished, and probes of their names.
   store::removeAbandonedNewDataFiles(app.machine.dos);
+  // And what a killed program left of a copy or a rewrite, and of a user configuration.
+  store::removeAbandonedReplacements(app.machine.dos);
+  app.machine.dos.removeAbandoned("*.$CF"_cp);
 
   app.optionTable = app.machine.allocate(kOptionTableBytes);
   app.dataSet.controlIndex = app.machine.allocate(kControlIndexBytes);

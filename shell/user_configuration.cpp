@@ -47,14 +47,17 @@ int readWholeFile(pc::Dos& dos, const pc::Text& name, std::string& text) {
 }
 
 // NAME.$CF beside the target, synced and renamed over it: the old file stays whole until the
-// new one is complete. A temporary that did not make it is removed again.
+// new one is complete. A temporary that did not make it is removed again, here or, after a
+// crash, at the next start-up.
 int replaceFile(pc::Dos& dos, const pc::Text& target, const std::string& text) {
   const pc::Text temp = target.substr(0, target.size() - 4) + ".$CF"_cp;
   // A write-protected file cannot be renamed over; refused before a temporary exists.
   if (const int error = dos.checkReplaceable(target)) return error;
   pc::DosFile out;
   if (const int error = dos.create(temp, out)) return error;
-  int error = dos.carryOverPermissions(target, out);
+  // Held while it is written, so that the start-up of another program leaves it alone.
+  int error = out.lockForThisProgram();
+  if (error == pc::dos::kOk) error = dos.carryOverPermissions(target, out);
   if (error == pc::dos::kOk) error = out.write(text.data(), text.size());
   if (error == pc::dos::kOk) error = out.commit();
   const int closed = out.close();

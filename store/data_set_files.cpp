@@ -37,16 +37,8 @@ bool removeStrayTemporaries(DataSet& dataSet) {
 }
 
 void removeAbandonedNewDataFiles(pc::Dos& dos) {
-  std::vector<pc::DirEntry> found;
-  if (dos.findAll("*.$DA", pc::dos::kReadOnly | pc::dos::kHidden, found) != pc::dos::kOk) return;
-  for (const pc::DirEntry& entry : found) {
-    pc::DosFile file;
-    if (dos.open(entry.name, pc::OpenMode::ReadOnly, file) != pc::dos::kOk) continue;
-    // A program that is writing its new data file holds it; the removal waits for its end.
-    if (file.lockForThisProgram() != pc::dos::kOk) continue;
-    dos.remove(entry.name);
-    file.close();
-  }
+  // A program that is writing its new data file holds it; the removal waits for its end.
+  dos.removeAbandoned("*.$DA");
 }
 
 bool openDataFile(DataSet& dataSet) {

@@ -38,6 +38,22 @@ bool finishInterruptedReplacement(pc::Dos& dos, const DataSetNames& names) {
          dos.syncDirectoryOf(names.controlFile) == pc::dos::kOk;
 }
 
+void removeAbandonedReplacements(pc::Dos& dos) {
+  std::vector<pc::DirEntry> found;
+  if (dos.findAll("*.$DN", pc::dos::kReadOnly | pc::dos::kHidden, found) != pc::dos::kOk) return;
+  for (const pc::DirEntry& entry : found) {
+    pc::DosFile file;
+    if (dos.open(entry.name, pc::OpenMode::ReadOnly, file) != pc::dos::kOk) continue;
+    if (file.lockForThisProgram() != pc::dos::kOk) continue;
+    // "KOPIE.$DN" -> "KOPIE.$SN", in the spelling of the data file's temporary; the control
+    // file's temporary goes first, as in finishInterruptedReplacement.
+    Text control = entry.name;
+    control[control.size() - 2] = control[control.size() - 2] == 'd' ? 's' : 'S';
+    const int removed = dos.remove(control);
+    if (removed == pc::dos::kOk || removed == pc::dos::kFileNotFound) dos.remove(entry.name);
+  }
+}
+
 DataSetReplacement::DataSetReplacement(pc::Dos& dos, const DataSetNames& target)
     : dos_(dos), target_(target), temps_(replacementNamesOf(target)) {}
 
@@ -66,6 +82,9 @@ int DataSetReplacement::createData() {
   for (const Text* name : {&target_.dataFile, &target_.controlFile})
     if (const int error = dos_.checkReplaceable(*name)) return fail(Step::CreateData, error);
   if (const int error = dos_.create(temps_.newData, data_)) return fail(Step::CreateData, error);
+  // Held from the start, so that the start-up of another program does not take it for one
+  // an interrupted program left (removeAbandonedReplacements).
+  if (const int error = data_.lockForThisProgram()) return fail(Step::LockData, error);
   // The new files keep what the user set on the old ones (mode, owner and group).
   if (const int error = dos_.carryOverPermissions(target_.dataFile, data_))
     return fail(Step::CreateData, error);
@@ -89,7 +108,6 @@ int DataSetReplacement::appendData(const void* bytes, std::size_t size) {
 int DataSetReplacement::finishData() {
   if (const int error = flush()) return error;
   if (const int error = data_.commit()) return fail(Step::WriteData, error);
-  if (const int error = data_.lockForThisProgram()) return fail(Step::LockData, error);
   return pc::dos::kOk;
 }
 

@@ -11,9 +11,10 @@
 //                         pair is whole
 //   only NAME.$SN there   the new data file is in place: NAME.$SN (complete, since it was
 //                         synced before the data file moved) becomes NAME.STR
-// NAME.$DN is held locked from its completion on, so that no other program opens the new
-// data file before its control file is in place. Both new files take the permission bits
-// (and owner and group, where the process may set them) of the files they replace.
+// NAME.$DN is held locked from its creation on, so that no other program opens the new data
+// file before its control file is in place, nor takes it for one a killed program left. Both
+// new files take the permission bits (and owner and group, where the process may set them)
+// of the files they replace.
 #pragma once
 
 #include <cstddef>
@@ -35,6 +36,12 @@ ReplacementNames replacementNamesOf(const DataSetNames& names);
 // or undoes a replacement that was cut short. False when a step of it failed (the data set
 // is then left as it is and opening goes on with what is there).
 bool finishInterruptedReplacement(pc::Dos& dos, const DataSetNames& names);
+
+// At start-up: removes the replacements that a killed program left before its new data file
+// took effect (a NAME.$DN that no program holds, with its NAME.$SN). Those of a data set that
+// is opened are sorted out by finishInterruptedReplacement too; these are also those of
+// copies under a new name, which nothing would open.
+void removeAbandonedReplacements(pc::Dos& dos);
 
 class DataSetReplacement {
  public:

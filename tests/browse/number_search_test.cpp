@@ -208,15 +208,27 @@ TEST_F(CassetteSearch, FilmsWithoutACassetteAreOneCassette) {
   EXPECT_EQ(b.foundEntries(), std::vector<std::uint16_t>{2});
 }
 
-// Nothing found: no FoundList, and the table keeps its layout so that its header still fits.
-TEST_F(CassetteSearch, NothingFoundLeavesTheTableAsItWas) {
-  Browser& b = openFilms({{"1", "50"}, {"2", "20"}}, "\"<5\" <Enter> <Enter>");
-  browse::showCurrentView(b.ws);
-  browse::searchRecords(searcher().ctx, field::kRemainingTime);
-  EXPECT_FALSE(b.found.held);
-  EXPECT_EQ(b.view.tableLayout, 1);
-  EXPECT_TRUE(b.modes.readingMode);
-  EXPECT_EQ(b.text(42, 2, 12), "      Genre ");
+// A remaining-time search that ran turns the table to the layout with "Cass", "Start" and
+// "Frei" even when it finds nothing. From reading mode only the status line is rewritten, so
+// the page on the screen keeps its old columns until it is drawn again; from found mode the
+// reading view is drawn anew in the new layout.
+TEST_F(CassetteSearch, NothingFoundStillSwitchesToTheRemainingTimeLayout) {
+  for (const bool fromFoundMode : {false, true}) {
+    Browser& b = openFilms({{"1", "50"}, {"2", "20"}}, "\"<5\" <Enter> <Enter>");
+    browse::showCurrentView(b.ws);
+    if (fromFoundMode) {
+      b.holdFoundList({2});
+      b.modes.readingMode = false;
+      b.modes.foundMode = true;
+      browse::showFirstFound(b.ws);
+    }
+    browse::searchRecords(searcher().ctx, field::kRemainingTime);
+    EXPECT_FALSE(b.found.held);
+    EXPECT_TRUE(b.modes.readingMode);
+    EXPECT_EQ(b.view.tableLayout, 3);
+    EXPECT_EQ(b.text(42, 2, 12), fromFoundMode ? "  Quelle  │L" : "      Genre ") << fromFoundMode;
+    EXPECT_EQ(b.row(25).substr(0, 10), " Lesen 1/2") << fromFoundMode;
+  }
 }
 
 TEST_F(CassetteSearch, TooLittleMemoryForTheWorkBlocksFindsNothing) {

@@ -235,7 +235,7 @@ TEST_F(DeleteAllFound, CutsTheFoundEntriesAndKeepsTheHeaderWord) {
   EXPECT_FALSE(b.found.held);
   EXPECT_TRUE(b.modes.readingMode);
   EXPECT_FALSE(b.modes.foundMode);
-  EXPECT_EQ(b.row(25), " Lesen 1/4 ║  F1 Hilfe  F3 Ändern  F6 Block  F7 Anhängen");
+  EXPECT_EQ(b.row(25), " Lesen 1/4 ║  F1 Hilfe  F3 Ändern  F6 Block  F8 Gefunden");
   EXPECT_TRUE(cellsContain(b.shots.front(), " Alle gesuchte Datensätze löschen ? [J/N]"));
 }
 

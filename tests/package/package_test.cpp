@@ -34,11 +34,11 @@ TEST(Package, InstallsUnderUsrAndTheStarterRunsSpulwerkFromThere) {
   const auto unpacked = runShellCommand("dpkg-deb -x '" + deb + "' '" + root + "'");
   ASSERT_EQ(unpacked.exitCode, 0) << unpacked.text;
   for (const char* file :
-       {"bin/spulwerk", "bin/sw", "bin/startchk", "bin/prncheck", "bin/swcsv", "bin/mkdataset",
-        "share/spulwerk/SPULWERK.HLP", "share/spulwerk/SPULWERK.ITR", "share/spulwerk/DEMO.DAT",
-        "share/spulwerk/DEMO.STR", "share/man/man1/sw.1", "share/man/man1/spulwerk.1",
-        "share/man/man1/startchk.1", "share/man/man1/prncheck.1", "share/man/man1/swcsv.1",
-        "share/man/man1/mkdataset.1"})
+       {"bin/spulwerk", "bin/sw", "bin/startchk", "bin/zeilomat", "bin/prncheck", "bin/swcsv",
+        "bin/mkdataset", "share/spulwerk/SPULWERK.HLP", "share/spulwerk/SPULWERK.ITR",
+        "share/spulwerk/DEMO.DAT", "share/spulwerk/DEMO.STR", "share/man/man1/sw.1",
+        "share/man/man1/spulwerk.1", "share/man/man1/startchk.1", "share/man/man1/zeilomat.1",
+        "share/man/man1/prncheck.1", "share/man/man1/swcsv.1", "share/man/man1/mkdataset.1"})
     EXPECT_TRUE(fs::exists(root + "/usr/" + std::string(file))) << file;
 
   // From a folder of its own, without SPULWERK_SHARE: sw finds /usr/share/spulwerk beside

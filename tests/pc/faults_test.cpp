@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dos_fixture.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -64,6 +65,40 @@ TEST(FaultPlanCheck, RenameRulesMatchEitherName) {
   EXPECT_EQ(plan.check(FileOp::Rename, "DEMO.$ST", "DEMO.STR"), 5);
   EXPECT_EQ(plan.check(FileOp::Rename, "DEMO.STR", "DEMO.OLD"), 5);
   EXPECT_EQ(plan.check(FileOp::Rename, "Temporar.$$$", "DEMO.DAT"), 0);
+}
+
+TEST(FaultPlanCheck, AStarOperationCountsEveryFileOperationButNoXmsMove) {
+  pc::FaultPlan plan;
+  std::string error;
+  ASSERT_TRUE(plan.parse("*:*#3=101", error)) << error;
+  EXPECT_EQ(plan.check(FileOp::Open, "DEMO.DAT"), 0);
+  EXPECT_EQ(plan.check(FileOp::XmsMove, "XMS"), 0);
+  EXPECT_EQ(plan.check(FileOp::Read, "DEMO.DAT"), 0);
+  EXPECT_EQ(plan.check(FileOp::XmsMove, "XMS"), 0);
+  EXPECT_EQ(plan.check(FileOp::Rename, "DEMO.$ST", "DEMO.STR"), 101);
+  EXPECT_EQ(plan.check(FileOp::Write, "DEMO.DAT"), 0);
+}
+
+TEST(FaultPlanTrace, EveryFileOperationIsAppendedAsALineBeforeItHappens) {
+  pc_test::TempDir dir;
+  const std::string path = dir.path() + "/trace";
+  {
+    pc::FaultPlan plan;
+    std::string error;
+    ASSERT_TRUE(plan.parse("write:*#1=101", error));
+    ASSERT_TRUE(plan.traceTo(path));
+    plan.check(FileOp::Open, "DEMO.DAT");
+    plan.check(FileOp::XmsMove, "XMS");
+    EXPECT_EQ(plan.check(FileOp::Write, "DEMO.DAT"), 101);  // a failing one is traced too
+    plan.check(FileOp::Rename, "DEMO.$ST", "DEMO.STR");
+  }
+  std::string text;
+  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buffer[256];
+    text.assign(buffer, std::fread(buffer, 1, sizeof buffer, f));
+    std::fclose(f);
+  }
+  EXPECT_EQ(text, "open DEMO.DAT\nwrite DEMO.DAT\nrename DEMO.$ST DEMO.STR\n");
 }
 
 TEST_F(DosTest, TheThirdWriteToAControlFileFailsWith101) {

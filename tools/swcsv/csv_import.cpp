@@ -154,28 +154,26 @@ bool parseRawBytes(std::string_view text, std::vector<Patch>& patches) {
   return true;
 }
 
-// The bytes a patch may change: those behind each field's text, and a length byte above the
-// capacity where the field's text fills it.
+// The bytes a patch may change: those behind each field's text, and the length byte of a field
+// whose text fills it, to a value above the capacity (as a damaged record holds it). A patch
+// that meets a text edited since the export leaves that text alone.
 void applyPatches(const std::vector<Patch>& patches, store::FilmRecord& record) {
   if (patches.empty()) return;
-  std::array<bool, store::kRecordSize> free{};
+  enum class Room : std::uint8_t { None, Fill, LengthAbove };
+  std::array<Room, store::kRecordSize> room{};
   for (int line = 1; line <= 26; ++line) {
     const store::FieldSpec spec = store::kFieldByFormLine[static_cast<std::size_t>(line)];
     const int length = record.bytes[spec.offset];
     for (int k = length + 1; k <= spec.capacity; ++k)
-      free[spec.offset + static_cast<std::size_t>(k)] = true;
-    free[spec.offset] = length == spec.capacity;
+      room[spec.offset + static_cast<std::size_t>(k)] = Room::Fill;
+    if (length == spec.capacity) room[spec.offset] = Room::LengthAbove;
   }
   for (const Patch& p : patches)
     for (std::size_t k = 0; k < p.bytes.size(); ++k) {
       const std::size_t o = p.offset + k;
-      if (!free[o]) continue;
-      bool lengthByte = false;
-      for (int line = 1; line <= 26; ++line)
-        lengthByte =
-            lengthByte || store::kFieldByFormLine[static_cast<std::size_t>(line)].offset == o;
-      if (lengthByte && p.bytes[k] <= record.bytes[o]) continue;
-      record.bytes[o] = p.bytes[k];
+      const bool fits =
+          room[o] == Room::Fill || (room[o] == Room::LengthAbove && p.bytes[k] > record.bytes[o]);
+      if (fits) record.bytes[o] = p.bytes[k];
     }
 }
 
@@ -223,11 +221,6 @@ class RowReader {
             ": Die Kopfzeile fehlt: die erste Zeile nennt keine Spalte "
             "(Titel, Originaltitel, Genre, ...; siehe swcsv --help).");
     return result_.errors.empty();
-  }
-
-  bool hasRecordColumn() const {
-    return std::any_of(columns_.begin(), columns_.end(),
-                       [](const auto& c) { return c && c->kind == Column::Record; });
   }
 
   void readRow(const TableRow& row, std::vector<Film>& films,

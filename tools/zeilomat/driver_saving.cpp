@@ -75,6 +75,8 @@ Text askDriverFileName(Zeilomat& z) {
   }
 }
 
+void removeAbandonedDriverFile(Zeilomat& z) { z.machine.dos.removeAbandoned(Text(kTemporaryName)); }
+
 void writeDriverFile(Zeilomat& z, const Text& name) {
   pc::Dos& dos = z.machine.dos;
   const Text temporary = splitName(name).directory + Text(kTemporaryName);
@@ -84,7 +86,9 @@ void writeDriverFile(Zeilomat& z, const Text& name) {
     showWriteError(z, "Fehler beim Öffnen der Zieldatei - Abbruch"_cp);
     return;
   }
-  if (file.write(bytes.data(), bytes.size()) != pc::dos::kOk || file.commit() != pc::dos::kOk) {
+  // Held while it is written, so that the start-up of another Zeilomat leaves it alone.
+  if (file.lockForThisProgram() != pc::dos::kOk ||
+      file.write(bytes.data(), bytes.size()) != pc::dos::kOk || file.commit() != pc::dos::kOk) {
     file.close();
     dos.remove(temporary);
     showWriteError(z, "Fehler beim Schreiben der Zieldatei - Abbruch"_cp);

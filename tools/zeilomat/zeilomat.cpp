@@ -9,6 +9,7 @@ using namespace pc::literals;
 using namespace tui::colour;
 
 void runZeilomat(Zeilomat& z) {
+  removeAbandonedDriverFile(z);
   // A write to a printer that is not ready must fail quickly; the value stays after the end.
   setLptTimeOut(z, 1);
   drawProbeScreen(z);

@@ -58,5 +58,8 @@ void askCompatibility(Zeilomat& z);
 pc::Text askDriverFileName(Zeilomat& z);
 // Writes the driver under the name in one piece and reports the outcome in a message box.
 void writeDriverFile(Zeilomat& z, const pc::Text& name);
+// At the start: removes the temporary of a driver whose saving a crash cut short, in the
+// current directory (where drivers are saved unless a directory is typed).
+void removeAbandonedDriverFile(Zeilomat& z);
 
 }  // namespace zeilomat
