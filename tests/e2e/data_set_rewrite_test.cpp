@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -372,6 +373,28 @@ TEST(SaveAs, AnExistingTargetIsOverwrittenOnlyAfterTheQuestionAndItsOldFileGoes)
     EXPECT_EQ(box.readFile("KOPIE.STR"), yes ? kOldControl : words({1, 1}));
     EXPECT_EQ(box.exists("KOPIE.OLD"), !yes);
   }
+}
+
+// Records beyond physical number 65535 are out of reach of a control file's words, but they
+// are part of the data file and the copy takes them as they are. The data file is sparse:
+// only its first records and the last one hold bytes on the disk.
+TEST(SaveAs, CopiesRecordsBeyondTheLast16BitNumberAsTheyAre) {
+  Sandbox box;
+  box.installRuntimeFiles();
+  constexpr std::uint64_t kLast = 65537;
+  {
+    std::ofstream data(box.path("GROSS.DAT"), std::ios::binary);
+    data << fixtures::dataFile(2);
+    data.seekp(static_cast<std::streamoff>(kLast * fixtures::kRecordSize));
+    data << fixtures::film("Ganz hinten");
+  }
+  box.writeFile("GROSS.STR", words({2, 1, 2}));
+  box.run("spulwerk", {kLaunchArgument}, kToTable + kSaveAs + "KOPIE <Enter> x <Esc>",
+          {{"PC_XMS", "none"}});
+  const std::string copy = box.readFile("KOPIE.DAT");
+  ASSERT_EQ(copy.size(), (kLast + 1) * fixtures::kRecordSize);
+  EXPECT_TRUE(copy == box.readFile("GROSS.DAT"));
+  EXPECT_EQ(copy.substr(kLast * fixtures::kRecordSize), fixtures::film("Ganz hinten"));
 }
 
 // A write-protected file of the target cannot be replaced (DOS refuses it): the copy is
