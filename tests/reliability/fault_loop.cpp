@@ -200,7 +200,7 @@ void reopen(const Sandbox& box, const Command& command, const std::string& conte
 bool failureShown(const RunResult& r) {
   // "Fehler" is in nearly every message of failure and in the fatal-error report.
   static const char* const kMarks[] = {"Fehler", "kann nicht", "Zieldatei nicht möglich",
-                                       "nicht gespeichert"};
+                                       "nicht gespeichert", "nicht öffnen", "nicht gelöscht"};
   for (const auto& screen : r.screens)
     for (int row = 1; row <= 25; ++row)
       for (const char* mark : kMarks)
