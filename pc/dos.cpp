@@ -432,6 +432,12 @@ bool Dos::namesOpenFile(const Text& name, const DosFile& open) const {
   return r.status.st_dev == own.st_dev && r.status.st_ino == own.st_ino;
 }
 
+int Dos::checkReplaceable(const Text& name) {
+  const ResolvedName r = resolveDosName(name);
+  if (r.error || !r.exists) return dos::kOk;
+  return refuseUnwritable(r);
+}
+
 std::string Dos::hostPath(const Text& name) const {
   const ResolvedName r = resolveDosName(name);
   if (r.error) return {};
