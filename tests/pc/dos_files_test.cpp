@@ -365,4 +365,17 @@ TEST(DosErrors, HostErrorsBecomeTheDosErrorOfTheOperationInHand) {
     EXPECT_EQ(pc::dosErrorFromErrno(c.error, c.context), c.dosError) << std::strerror(c.error);
 }
 
+TEST_F(DosTest, RemoveAbandonedLeavesTheFilesAProgramHolds) {
+  ASSERT_EQ(writeFile("EINS.$CF", "x"), 0);
+  ASSERT_EQ(writeFile("ZWEI.$CF", "y"), 0);
+  ASSERT_EQ(writeFile("DREI.CFG", "z"), 0);
+  pc::DosFile held;
+  ASSERT_EQ(dos.open("ZWEI.$CF", pc::OpenMode::ReadWrite, held), 0);
+  ASSERT_EQ(held.lockForThisProgram(), 0);
+  dos.removeAbandoned("*.$CF");
+  EXPECT_EQ(readAll("EINS.$CF"), "<cannot open>");
+  EXPECT_EQ(readAll("ZWEI.$CF"), "y");
+  EXPECT_EQ(readAll("DREI.CFG"), "z");
+}
+
 }  // namespace

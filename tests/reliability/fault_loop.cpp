@@ -128,12 +128,14 @@ std::string expanded(const Sandbox& box, std::string keys) {
 
 enum class Keys { None, Setup, SetupAndCommand };
 
-// sideDirectory, when given, takes the trace and the screen log instead of the sandbox.
+// The screen log and the trace go into the sandbox unless other paths are given; a screen
+// log on "/dev/stdout" is read from the program's output.
 RunResult runCommand(const Sandbox& box, const Command& command, Keys which,
-                     const std::string& faults, const std::string& sideDirectory = "") {
-  const std::string side = sideDirectory.empty() ? box.dir() : sideDirectory;
-  std::map<std::string, std::string> env{{"PC_FAULT_TRACE", side + "/" + kTraceName}};
-  if (!sideDirectory.empty()) env["PC_SCREEN_LOG"] = side + "/screen.log";
+                     const std::string& faults, const std::string& screenLog = "",
+                     const std::string& tracePath = "") {
+  const std::string trace = tracePath.empty() ? box.path(kTraceName) : tracePath;
+  std::map<std::string, std::string> env{{"PC_FAULT_TRACE", trace}};
+  if (!screenLog.empty()) env["PC_SCREEN_LOG"] = screenLog;
   if (!faults.empty()) env["PC_FAULTS"] = faults;
   if (command.program == "zeilomat") env["PC_PRINTER"] = "sim:" + box.path("paper.txt");
   const std::vector<std::string> args =
@@ -142,12 +144,14 @@ RunResult runCommand(const Sandbox& box, const Command& command, Keys which,
   std::string keys;
   if (which != Keys::None) keys = expanded(box, command.setup);
   if (which == Keys::SetupAndCommand) keys += withSnapshots(expanded(box, command.keys));
-  ::unlink((side + "/" + kTraceName).c_str());
-  ::unlink((side + "/screen.log").c_str());
+  ::unlink(trace.c_str());
+  const bool logInFile = !screenLog.empty() && screenLog != "/dev/stdout";
+  if (logInFile) ::unlink(screenLog.c_str());
   RunResult r = box.run(command.program, args, keys, env, 60);
-  if (!sideDirectory.empty()) {
+  if (screenLog == "/dev/stdout") r.screens = e2e::parseScreenLog(r.stdoutText);
+  if (logInFile) {
     std::string log;
-    if (std::FILE* f = std::fopen((side + "/screen.log").c_str(), "rb")) {
+    if (std::FILE* f = std::fopen(screenLog.c_str(), "rb")) {
       char buffer[65536];
       for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) log.append(buffer, n);
       std::fclose(f);
@@ -196,7 +200,7 @@ void reopen(const Sandbox& box, const Command& command, const std::string& conte
 bool failureShown(const RunResult& r) {
   // "Fehler" is in nearly every message of failure and in the fatal-error report.
   static const char* const kMarks[] = {"Fehler", "kann nicht", "Zieldatei nicht möglich",
-                                       "nicht gespeichert"};
+                                       "nicht gespeichert", "nicht öffnen", "nicht gelöscht"};
   for (const auto& screen : r.screens)
     for (int row = 1; row <= 25; ++row)
       for (const char* mark : kMarks)
@@ -366,8 +370,8 @@ std::string judgeRun(const Sandbox& box, const Command& command, const Expectati
 }
 
 RunResult runCommand(const Sandbox& box, const Command& command, const std::string& faults,
-                     const std::string& sideDirectory) {
-  return runCommand(box, command, Keys::SetupAndCommand, faults, sideDirectory);
+                     const std::string& screenLog, const std::string& tracePath) {
+  return runCommand(box, command, Keys::SetupAndCommand, faults, screenLog, tracePath);
 }
 
 LoopCounts runFaultLoop(const Command& command) {

@@ -61,10 +61,12 @@ struct Expectations {
 };
 Expectations expectationsOf(const Command& command);
 
-// Runs the keys before the command and the command in box, whose fixture is in place;
-// sideDirectory, when given, takes the screen log and the trace instead of box.
+// Runs the keys before the command and the command in box, whose fixture is in place. The
+// screen log and the trace go into box unless paths are given; a screen log on "/dev/stdout"
+// is read from the program's output.
 e2e::RunResult runCommand(const e2e::Sandbox& box, const Command& command,
-                          const std::string& faults, const std::string& sideDirectory = "");
+                          const std::string& faults, const std::string& screenLog = "",
+                          const std::string& tracePath = "");
 
 // Judges a run of the command in box: no hang, no sanitizer report, the message or the
 // fatal-error report (or the crash), and after the next start the state before or after.
