@@ -153,6 +153,10 @@ class Dos {
   // original, and its owner and group as far as this process may set them, so that replacing
   // a file through a temporary keeps what the user set. kOk when original does not exist.
   int carryOverPermissions(const Text& original, DosFile& replacement);
+  // Whether rename and remove would take an existing entry name: kAccessDenied for a
+  // write-protected file, a directory or a device, kOk otherwise (also when it does not
+  // exist). Lets a command that replaces a file refuse before it writes anything.
+  int checkReplaceable(const Text& name);
 
   // Lists matching entries in the order the directory returns them. mask is a DOS wild card
   // ("*.DAT", "SPULWERK.HLP", "DATEN\\*.*"), matched case-insensitively. attributes is the
@@ -166,6 +170,10 @@ class Dos {
   // time of the last change in DOS's two-second steps, dates before 1980 shown as
   // 1980-01-01. Returns kOk with at least one entry, or kNoMoreFiles / kPathNotFound.
   int findAll(const Text& mask, std::uint8_t attributes, std::vector<DirEntry>& out);
+
+  // True when name is an existing file that is the very file open in `open`: the same name in
+  // another case, through a path or a link included.
+  bool namesOpenFile(const Text& name, const DosFile& open) const;
 
   // Removes the files matching mask (in the current directory, or the one mask names) that
   // no program holds (lockForThisProgram): the temporaries an interrupted program left

@@ -191,6 +191,30 @@ TEST(Printing, AFullDiskEndsTheFileJobWithAMessageAndLeavesTheDataSet) {
   EXPECT_EQ(p.box.readFile("FILME.STR"), str);
 }
 
+TEST(Printing, APrintFileNeverReplacesAFileOfTheOpenDataSet) {
+  // A name short enough for the eight characters of the name field, as DEMO is.
+  Sandbox box;
+  box.installRuntimeFiles();
+  ASSERT_EQ(std::system((std::string(SPULWERK_BIN_DIR) + "/mkdataset --synthetic 3 " +
+                         box.path("AB") + " > /dev/null").c_str()),
+            0);
+  const std::string dat = box.readFile("AB.DAT"), str = box.readFile("AB.STR");
+  // The data file, the control file in another case (DOS names ignore it), and through a
+  // path; each time the overwrite question is answered J.
+  const auto r = box.run("spulwerk", {kLaunchArgument},
+                         kOpen + "<Alt-A> <Enter> AB.DAT <Enter> j <snap dat> <Enter> "
+                                 "<Alt-A> <Enter> ab.str <Enter> j <snap str> <Enter> "
+                                 "<Alt-A> <Enter> \"./AB.STR\" <Enter> j <snap path> <Enter> "
+                                 "<Alt-A> <Enter> LISTE <Enter> <snap other> <Enter>");
+  for (const char* label : {"dat", "str", "path"})
+    EXPECT_TRUE(r.snap(label).rowContains(13, "Fehler aufgetreten - Abbruch !"))
+        << label << r.snap(label).dump();
+  EXPECT_EQ(box.readFile("AB.DAT"), dat);
+  EXPECT_EQ(box.readFile("AB.STR"), str);
+  EXPECT_TRUE(r.snap("other").rowContains(13, "Ausruck in Datei erfolgreich umgeleitet"));
+  EXPECT_EQ(countLines(box.readFile("LISTE.TXT")), 2 + 3);
+}
+
 TEST(Printing, CtrlPrintScreenPrintsTheCurrentRecord) {
   PrintBox p(5);
   // Table view into a file: nothing can be written, the file stays empty.
