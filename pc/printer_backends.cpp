@@ -17,6 +17,8 @@ namespace pc {
 
 namespace {
 
+ssize_t plainWrite(int fd, const char* data, std::size_t size) { return ::write(fd, data, size); }
+
 std::string describe(std::string_view what, std::string_view path, int error) {
   return "PC_PRINTER: " + std::string(what) + " " + std::string(path) + ": " +
          std::strerror(error);
@@ -109,28 +111,16 @@ class DeviceBackend final : public PrinterBackend {
 
   PrinterSend send(std::string_view bytes, int timeOutMs) override {
     if (!open()) return {printer::kWriteFault, false};
-    const std::int64_t deadline = monotonicMs() + timeOutMs;
-    while (!bytes.empty()) {
-      const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-      if (n > 0) {
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-        continue;
-      }
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-        const std::int64_t left = deadline - monotonicMs();
-        if (left <= 0) return {printer::kWriteFault, true};
-        pollfd p{fd_, POLLOUT, 0};
-        ::poll(&p, 1, static_cast<int>(left));
-        continue;
-      }
-      // The lp driver reports a printer without paper as ENOSPC; anything else (a printer
-      // that was unplugged: ENODEV, EIO) is a write fault, and the device is opened anew.
-      const int error = n < 0 ? errno : EIO;
-      if (error != ENOSPC) close();
-      return {error == ENOSPC ? printer::kOutOfPaper : printer::kWriteFault, false};
+    switch (writeWithin(fd_, bytes, timeOutMs, plainWrite)) {
+      case TimedWrite::Done: return {printer::kWriteOk, false};
+      case TimedWrite::TimedOut: return {printer::kWriteFault, true};
+      case TimedWrite::Failed: break;
     }
-    return {printer::kWriteOk, false};
+    // The lp driver reports a printer without paper as ENOSPC; anything else (a printer
+    // that was unplugged: ENODEV, EIO) is a write fault, and the device is opened anew.
+    const int error = errno;
+    if (error != ENOSPC) close();
+    return {error == ENOSPC ? printer::kOutOfPaper : printer::kWriteFault, false};
   }
 
  private:
@@ -149,6 +139,29 @@ class DeviceBackend final : public PrinterBackend {
 };
 
 }  // namespace
+
+TimedWrite writeWithin(int fd, std::string_view bytes, int timeOutMs,
+                       ssize_t (*writeOnce)(int fd, const char* data, std::size_t size)) {
+  const std::int64_t deadline = monotonicMs() + timeOutMs;
+  while (!bytes.empty()) {
+    const ssize_t n = writeOnce(fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      const std::int64_t left = deadline - monotonicMs();
+      if (left <= 0) return TimedWrite::TimedOut;
+      pollfd p{fd, POLLOUT, 0};
+      ::poll(&p, 1, static_cast<int>(left));
+      continue;
+    }
+    if (n == 0) errno = EIO;
+    return TimedWrite::Failed;
+  }
+  return TimedWrite::Done;
+}
 
 std::int64_t monotonicMs() {
   timespec ts{};

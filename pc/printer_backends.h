@@ -27,6 +27,8 @@
 //                 "write fault" (10) otherwise.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -67,6 +69,13 @@ std::unique_ptr<PrinterBackend> makePrinterBackend(std::string_view spec, std::s
 
 // Real time in milliseconds, for the backends that wait for a real device or command.
 std::int64_t monotonicMs();
+
+// Writes all of `bytes` to the non-blocking descriptor fd with writeOnce, waiting for room
+// until timeOutMs have passed. Failed leaves the cause in errno (EIO for a write that took
+// nothing).
+enum class TimedWrite { Done, TimedOut, Failed };
+TimedWrite writeWithin(int fd, std::string_view bytes, int timeOutMs,
+                       ssize_t (*writeOnce)(int fd, const char* data, std::size_t size));
 
 // The BIOS status byte for a printer port status register as LPGETSTATUS reports it.
 constexpr std::uint8_t biosStatusFromPortRegister(int portStatus) {

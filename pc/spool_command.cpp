@@ -112,27 +112,15 @@ class SpoolBackend final : public PrinterBackend {
 
   PrinterSend send(std::string_view bytes, int timeOutMs) override {
     if (child_ < 0 && !start()) return {printer::kWriteFault, false};
-    const std::int64_t deadline = monotonicMs() + timeOutMs;
-    while (!bytes.empty()) {
-      const ssize_t n = writeWithoutSigpipe(input_, bytes.data(), bytes.size());
-      if (n > 0) {
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-        continue;
-      }
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-        const std::int64_t left = deadline - monotonicMs();
-        if (left <= 0) return {printer::kWriteFault, true};
-        pollfd p{input_, POLLOUT, 0};
-        ::poll(&p, 1, static_cast<int>(left));
-        continue;
-      }
-      // The command has ended before its input did: this job is lost; the next write starts
-      // a new one.
-      finish(kJobEndWaitMs);
-      return {printer::kWriteFault, false};
+    switch (writeWithin(input_, bytes, timeOutMs, writeWithoutSigpipe)) {
+      case TimedWrite::Done: return {printer::kWriteOk, false};
+      case TimedWrite::TimedOut: return {printer::kWriteFault, true};
+      case TimedWrite::Failed: break;
     }
-    return {printer::kWriteOk, false};
+    // The command has ended before its input did: this job is lost; the next write starts
+    // a new one.
+    finish(kJobEndWaitMs);
+    return {printer::kWriteFault, false};
   }
 
   int endJob(int) override {
