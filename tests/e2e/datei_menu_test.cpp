@@ -17,13 +17,18 @@ using fixtures::words;
 
 const std::string kToTable = "<Enter> <Esc> <Alt-D> l <Enter> <Esc> ";
 
-TEST(DateiLoeschen, RemovesBothFilesOfTheChosenDataSetAfterAskingByName) {
-  Sandbox box;
+// EINS with two films, ZWEI with three.
+void twoDataSets(const Sandbox& box) {
   box.installRuntimeFiles();
   box.writeFile("EINS.DAT", fixtures::dataFile(2));
   box.writeFile("EINS.STR", words({2, 1, 2}));
   box.writeFile("ZWEI.DAT", fixtures::dataFile(3));
   box.writeFile("ZWEI.STR", words({3, 1, 2, 3}));
+}
+
+TEST(DateiLoeschen, RemovesBothFilesOfTheChosenDataSetAfterAskingByName) {
+  Sandbox box;
+  twoDataSets(box);
   box.writeFile("ANDERES.TXT", "bleibt");
   const int toEins = downsTo(box, "EINS.DAT");
   const int toZwei = downsTo(box, "ZWEI.DAT");
@@ -80,11 +85,7 @@ TEST(DateiLoeschen, AFailedSyncCloseOrOpenIsToldAndNeverReportedAsDone) {
   };
   for (const Case& c : cases) {
     Sandbox box;
-    box.installRuntimeFiles();
-    box.writeFile("EINS.DAT", fixtures::dataFile(2));
-    box.writeFile("EINS.STR", words({2, 1, 2}));
-    box.writeFile("ZWEI.DAT", fixtures::dataFile(3));
-    box.writeFile("ZWEI.STR", words({3, 1, 2, 3}));
+    twoDataSets(box);
     const std::string keys = "<Enter> <Esc> <Alt-D> l " + downs(downsTo(box, "ZWEI.DAT")) +
                              "<Enter> <Esc> <Alt-D> c " + downs(downsTo(box, "EINS.DAT")) +
                              "<Enter> " + (c.dataFileStays ? "" : "j ") + "<snap told>";
