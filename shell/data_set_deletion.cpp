@@ -47,9 +47,9 @@ void deleteDataSetFromDisk(App& app) {
     return;
   }
   // Held from here until its files are gone, so that no other program opens it half deleted;
-  // one that another program holds is not deleted at all.
-  // A file that vanished meanwhile leaves nothing to delete; one that is there but cannot
-  // even be read is not deleted either, and the user is told.
+  // one that another program holds is not deleted at all. A file that vanished meanwhile
+  // leaves nothing to delete; one that is there but cannot even be read is not deleted
+  // either, and the user is told.
   pc::DosFile held;
   const int opened = dos.open(names.dataFile, pc::OpenMode::ReadOnly, held);
   if (gone(opened)) return;
@@ -76,8 +76,8 @@ void deleteDataSetFromDisk(App& app) {
   // A data set whose control file is missing loses nothing more by its absence.
   const int controlRemoved = dos.remove(names.controlFile);
   // Until the directory is on disk a power cut may bring the removed files back, so a sync
-  // that fails is told like a removal that failed; so is a failing close, which on some file
-  // systems is where an earlier failure of the directory shows.
+  // that fails is told like a removal that failed, and so is a close that fails: neither is
+  // ever taken for one that worked.
   const bool synced = dos.syncDirectoryOf(names.dataFile) == pc::dos::kOk;
   const bool closed = held.close() == pc::dos::kOk;
   if (controlRemoved != pc::dos::kOk && !gone(controlRemoved)) {

@@ -42,9 +42,8 @@ struct ReplaceResult {
 
 // Makes bytes the complete content of NAME.STR through NAME.$ST, then opens controlFile
 // (closing what it held; a close that fails fails the replacement) on the new file for
-// reading and writing. The new file keeps the
-// permission bits (and owner and group, where the process may set them) of the one it
-// replaces. A temporary that did not make it to the rename is removed again.
+// reading and writing. The new file keeps the permission bits (and owner and group, where
+// the process may set them) of the one it replaces. A temporary that did not make it to the rename is removed again.
 ReplaceResult replaceControlFile(pc::Dos& dos, const DataSetNames& names,
                                  pc::RecordFile& controlFile,
                                  const std::vector<std::uint8_t>& bytes);
