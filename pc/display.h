@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace pc {
 
@@ -42,6 +43,14 @@ class Display {
 
   // The editor's warning sound; the terminal rings its bell.
   virtual void bell() {}
+
+  // Text the program wrote at the cursor as a console writes it below the prompt, before it
+  // takes over the screen: CR, LF and BS move the cursor, BEL is rung apart, every other byte
+  // is a character. It is in video memory already; changesBefore is the video's change count
+  // before it was written, so a display can tell whether anything else changed the screen.
+  // The terminal passes such text on as a stream while it has not drawn a frame.
+  virtual void teletype(const Video& /*video*/, std::string_view /*text*/,
+                        std::uint64_t /*changesBefore*/) {}
 
   // The video memory holds a screen handed over by the previous program, which the terminal
   // still shows: the first frame writes only what differs from it.

@@ -424,6 +424,12 @@ int Dos::carryOverPermissions(const Text& original, DosFile& replacement) {
   return dos::kOk;
 }
 
+int Dos::checkReplaceable(const Text& name) {
+  const ResolvedName r = resolveDosName(name);
+  if (r.error || !r.exists) return dos::kOk;
+  return refuseUnwritable(r);
+}
+
 std::string Dos::hostPath(const Text& name) const {
   const ResolvedName r = resolveDosName(name);
   if (r.error) return {};

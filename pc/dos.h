@@ -153,6 +153,10 @@ class Dos {
   // original, and its owner and group as far as this process may set them, so that replacing
   // a file through a temporary keeps what the user set. kOk when original does not exist.
   int carryOverPermissions(const Text& original, DosFile& replacement);
+  // Whether rename and remove would take an existing entry name: kAccessDenied for a
+  // write-protected file, a directory or a device, kOk otherwise (also when it does not
+  // exist). Lets a command that replaces a file refuse before it writes anything.
+  int checkReplaceable(const Text& name);
 
   // Lists matching entries in the order the directory returns them. mask is a DOS wild card
   // ("*.DAT", "SPULWERK.HLP", "DATEN\\*.*"), matched case-insensitively. attributes is the

@@ -57,8 +57,9 @@ bool takeScreenHandover(const std::string& path, Video& video) {
     return ::read(fd, bytes.data() + done, bytes.size() - done);
   });
   ::close(fd);
-  ::unlink(path.c_str());
+  // Only a hand-over is taken away: any other file the variable names is left as it is.
   if (got != kScreenHandoverBytes) return false;
+  ::unlink(path.c_str());
   for (int i = 0; i < kCellsPerPage; ++i)
     video.setCell(0, i, makeCell(bytes[static_cast<std::size_t>(i) * 2],
                                  bytes[static_cast<std::size_t>(i) * 2 + 1]));

@@ -19,7 +19,7 @@ inline constexpr std::size_t kScreenHandoverBytes = kCellsPerPage * 2 + 4;
 // Writes the visible page and the cursor; false when the file cannot be written whole.
 bool saveScreenHandover(const std::string& path, const Video& video);
 // Puts a handed-over screen into display page 0 and removes the file, so that it is taken
-// once; false (and the video memory untouched) when there is none.
+// once; false (and the video memory and the file untouched) when it holds no hand-over.
 bool takeScreenHandover(const std::string& path, Video& video);
 
 }  // namespace pc

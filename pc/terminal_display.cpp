@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "pc/cp437.h"
 #include "pc/machine.h"
 
 namespace pc {
@@ -105,14 +106,7 @@ void TerminalDisplay::checkSize() {
     return;
   }
   const bool small = columns < kColumns || rows < kRows;
-  if (small && (!tooSmall_ || columns != columns_ || rows != rows_)) {
-    std::string notice = "\x1b[0m\x1b[H\x1b[2J\x1b[?25l";
-    notice += "Das Terminal ist zu klein (" + std::to_string(columns) + " \u00d7 " +
-              std::to_string(rows) + ").\r\n";
-    notice += "N\u00f6tig sind mindestens 80 \u00d7 25 Zeichen;\r\n";
-    notice += "das Bild kommt zur\u00fcck, sobald es gro\u00df genug ist.";
-    tty_->write(notice);
-  }
+  if (small && (!tooSmall_ || columns != columns_ || rows != rows_)) noticeDue_ = true;
   if (small || tooSmall_) {
     writer_.invalidate();
     redraw_ = true;
@@ -120,6 +114,20 @@ void TerminalDisplay::checkSize() {
   tooSmall_ = small;
   columns_ = columns;
   rows_ = rows;
+  // The user's screen (and a teletype stream on it) stays until the program draws.
+  if (framed_) showNotice();
+}
+
+void TerminalDisplay::showNotice() {
+  if (!tooSmall_ || !noticeDue_) return;
+  noticeDue_ = false;
+  std::string notice = "\x1b[0m\x1b[H\x1b[2J\x1b[?25l";
+  notice += "Das Terminal ist zu klein (" + std::to_string(columns_) + " \u00d7 " +
+            std::to_string(rows_) + ").\r\n";
+  notice += "N\u00f6tig sind mindestens 80 \u00d7 25 Zeichen;\r\n";
+  notice += "das Bild kommt zur\u00fcck, sobald es gro\u00df genug ist.";
+  tty_->write(notice);
+  framed_ = true;
 }
 
 void TerminalDisplay::takeTerminalRequests() {
@@ -131,15 +139,59 @@ void TerminalDisplay::takeTerminalRequests() {
   checkSize();
 }
 
+void TerminalDisplay::teletype(const Video& video, std::string_view text,
+                               std::uint64_t changesBefore) {
+  if (framed_ || gone_ || changesBefore != streamedChange_) return;
+  std::string out;
+  for (const unsigned char ch : text) {
+    switch (ch) {
+      case '\r':
+        out += '\r';
+        streamColumn_ = 0;
+        continue;
+      case '\n':  // raw mode: down only, as the PC's line feed
+        out += '\n';
+        continue;
+      case 7:  // rung by the machine already
+        continue;
+      case 8:
+        if (streamColumn_ > 0) {
+          out += '\b';
+          --streamColumn_;
+        }
+        continue;
+      default:
+        break;
+    }
+    appendUtf8(out, cp437ToUnicode(ch));
+    // The PC's cursor goes to the next line after column 80; the terminal's would wait there.
+    if (++streamColumn_ == kColumns) {
+      out += "\r\n";
+      streamColumn_ = 0;
+    }
+  }
+  tty_->write(out);
+  streamed_ = true;
+  streamedChange_ = video.changeCount();
+}
+
+bool TerminalDisplay::onlyStreamed(const Video& video) const {
+  return streamed_ && !framed_ && video.changeCount() == streamedChange_;
+}
+
 void TerminalDisplay::screenAlreadyShown(const Video& video) {
+  framed_ = true;
   if (tooSmall_) return;  // the picture was not shown whole; the first frame draws it all
   writer_.assumeShown(term::frameOf(video), blinkVisibleAt(nowMs()));
 }
 
 void TerminalDisplay::show(Machine& machine, bool now, bool last) {
-  if (gone_) return;
+  if (gone_ || onlyStreamed(machine.video)) return;
   takeTerminalRequests();
-  if (tooSmall_) return;
+  if (tooSmall_) {
+    showNotice();
+    return;
+  }
   const Video& video = machine.video;
   const std::uint64_t t = nowMs();
   // The last frame stays on the terminal after the program: blinking cells in the phase that
@@ -152,6 +204,7 @@ void TerminalDisplay::show(Machine& machine, bool now, bool last) {
   std::string out;
   writer_.render(frame, blink, out);
   if (!out.empty()) tty_->write(out);
+  framed_ = true;
   redraw_ = false;
   shownChange_ = video.changeCount();
   shownBlinkVisible_ = blink;
@@ -294,9 +347,10 @@ void TerminalDisplay::handBack(const term::Frame* last) {
   for (std::uint64_t t = nowMs(); probing_ && !hungUp_ && t < until; t = nowMs())
     pump(nullptr, static_cast<int>(until - t));
   // A screen handed over to the next program stays exactly as it is: a line feed below a
-  // picture as tall as the terminal would scroll it.
+  // picture as tall as the terminal would scroll it. Without a frame the terminal's cursor is
+  // where the shell or the teletype stream left it, which is where the prompt belongs.
   const bool handedOver = last != nullptr && handOverScreen_;
-  if (!handedOver && (last == nullptr || !last->cursorShown() || tooSmall_))
+  if (framed_ && !handedOver && (last == nullptr || !last->cursorShown() || tooSmall_))
     tty_->write(kBelowScreen);
   tty_->end();
 }

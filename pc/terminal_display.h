@@ -19,6 +19,14 @@
 // the next timer tick is due (about 55 ms), the next blink change or the end of the escape
 // delay, so the machine's timer handlers keep running while the program waits.
 //
+// Before the first frame the terminal still shows the user's shell. Teletype text (see
+// Display::teletype) written while nothing else has changed video memory goes to it as a
+// stream at its cursor, CP437 as UTF-8, wrapped after column 80, so a usage text appears below
+// the shell's output and scrolls the terminal as it would scroll a DOS screen. As long as the
+// video memory holds nothing but that text, no frame is drawn; the first other change clears
+// the terminal and draws the whole page as usual. The stream needs no 80 x 25 cells: a
+// terminal too small for the page gets its notice only once a frame is due.
+//
 // The end: finish() shows the last frame, blinking cells in their visible phase (what a program
 // leaves on the screen stays readable), and leaves the terminal's cursor where the program's
 // cursor is, visible; when the program's cursor is hidden (or off the screen), it goes to the
@@ -63,6 +71,7 @@ class TerminalDisplay final : public Display {
   void waitForInput(Machine& machine) override;
   void delay(Machine& machine, int ms) override;
   void bell() override;
+  void teletype(const Video& video, std::string_view text, std::uint64_t changesBefore) override;
   void screenAlreadyShown(const Video& video) override;
   void finish(Machine& machine, int exitCode) override;
 
@@ -84,9 +93,15 @@ class TerminalDisplay final : public Display {
   // faster than the terminal can show them.
   // `last`: the frame the program leaves behind, blinking cells shown.
   void show(Machine& machine, bool now, bool last = false);
+  // The terminal shows the user's screen with only teletype text streamed onto it, and the
+  // video memory holds nothing else: there is no frame to draw.
+  bool onlyStreamed(const Video& video) const;
   // Resize and resumption requests of the signal handlers: a redraw, the size checked again.
   void takeTerminalRequests();
   void checkSize();
+  // The too-small notice, where it is due: at a size change once the program's screen is on
+  // the terminal, else when its first frame would be drawn.
+  void showNotice();
   void updateModes();
   int waitLimitMs() const;
   void handBack(const term::Frame* last);
@@ -103,7 +118,15 @@ class TerminalDisplay final : public Display {
   bool shownHasBlink_ = false;
   std::uint64_t lastFrameMs_ = 0;
   bool redraw_ = true;
+  // A frame (or the too-small notice) has replaced the user's screen on the terminal.
+  bool framed_ = false;
+  // The teletype stream: whether there is one, the video's change count after its last text
+  // (0 is the machine's untouched video memory), and the column it reached.
+  bool streamed_ = false;
+  std::uint64_t streamedChange_ = 0;
+  int streamColumn_ = 0;
   bool tooSmall_ = false;
+  bool noticeDue_ = false;  // the notice for this size has not been written
   bool hungUp_ = false;  // SIGHUP came, or the terminal hung up
   bool gone_ = false;    // the terminal hung up: nothing more is written to it
   int columns_ = 0, rows_ = 0;

@@ -175,7 +175,7 @@ bool writeCopy(App& app, store::DataSetReplacement& copy) {
   store::readPlaceholderRecord(ds, record);
   int error = copy.appendData(record.bytes.data(), store::kRecordSize);
   for (std::uint32_t p = 1; p < n && error == pc::dos::kOk; ++p) {
-    store::readPhysicalRecord(ds, static_cast<std::uint16_t>(p), record);
+    store::readPhysicalRecord(ds, p, record);
     error = copy.appendData(record.bytes.data(), store::kRecordSize);
   }
   if (error == pc::dos::kOk) error = copy.finishData();

@@ -51,6 +51,8 @@ int readWholeFile(pc::Dos& dos, const pc::Text& name, std::string& text) {
 // crash, at the next start-up.
 int replaceFile(pc::Dos& dos, const pc::Text& target, const std::string& text) {
   const pc::Text temp = target.substr(0, target.size() - 4) + ".$CF"_cp;
+  // A write-protected file cannot be renamed over; refused before a temporary exists.
+  if (const int error = dos.checkReplaceable(target)) return error;
   pc::DosFile out;
   if (const int error = dos.create(temp, out)) return error;
   // Held while it is written, so that the start-up of another program leaves it alone.

@@ -77,6 +77,10 @@ void DataSetReplacement::abandon() {
 }
 
 int DataSetReplacement::createData() {
+  // DOS renames over no write-protected file: a target that cannot take the new pair is
+  // refused before anything is written, so that no half pair and no temporary stays.
+  for (const Text* name : {&target_.dataFile, &target_.controlFile})
+    if (const int error = dos_.checkReplaceable(*name)) return fail(Step::CreateData, error);
   if (const int error = dos_.create(temps_.newData, data_)) return fail(Step::CreateData, error);
   // Held from the start, so that the start-up of another program does not take it for one
   // an interrupted program left (removeAbandonedReplacements).

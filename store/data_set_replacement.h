@@ -55,6 +55,7 @@ class DataSetReplacement {
   DataSetReplacement(const DataSetReplacement&) = delete;
   DataSetReplacement& operator=(const DataSetReplacement&) = delete;
 
+  // Refuses (access denied) a target file that is write-protected, then creates NAME.$DN.
   int createData();
   // Appends one record (or any bytes) to the new data file; written in large pieces.
   int appendData(const void* bytes, std::size_t size);

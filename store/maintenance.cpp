@@ -21,14 +21,14 @@ void listEveryRecord(DataSet& dataSet) {
 }
 
 namespace {
-void readFromDataFile(DataSet& dataSet, std::uint16_t p, FilmRecord& record) {
+void readFromDataFile(DataSet& dataSet, std::uint32_t p, FilmRecord& record) {
   int error = dataSet.dataFile.seekRecord(p);
   if (error == pc::dos::kOk) error = dataSet.dataFile.readRecord(record.bytes.data());
   if (error != pc::dos::kOk) dataSet.machine().runError(error);
 }
 }  // namespace
 
-void readPhysicalRecord(DataSet& dataSet, std::uint16_t p, FilmRecord& record) {
+void readPhysicalRecord(DataSet& dataSet, std::uint32_t p, FilmRecord& record) {
   RecordCache* cache = dataSet.cache;
   if (cache != nullptr && cache->cacheInUse() && cache->readCacheSlot(p, record)) return;
   readFromDataFile(dataSet, p, record);

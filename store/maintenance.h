@@ -21,7 +21,7 @@ void listEveryRecord(DataSet& dataSet);
 
 // The record with physical number p (1..N - 1) into record: from the cache when it is in use,
 // else from the data file. Read errors end the program (run-time error).
-void readPhysicalRecord(DataSet& dataSet, std::uint16_t p, FilmRecord& record);
+void readPhysicalRecord(DataSet& dataSet, std::uint32_t p, FilmRecord& record);
 // Record 0, the placeholder, which the cache does not hold.
 void readPlaceholderRecord(DataSet& dataSet, FilmRecord& record);
 

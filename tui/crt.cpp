@@ -1,5 +1,7 @@
 #include "tui/crt.h"
 
+#include <string>
+
 namespace tui {
 
 namespace {
@@ -89,6 +91,16 @@ void Crt::write(std::string_view text) {
 void Crt::writeLine(std::string_view text) {
   write(text);
   write("\r\n");
+}
+
+void Crt::writeTeletypeLine(std::string_view text) {
+  const std::uint64_t before = machine_.video.changeCount();
+  writeLine(text);
+  constexpr std::uint8_t kConsoleAttr = 0x07;
+  if (attr_ != kConsoleAttr || window_ != OutputWindow{}) return;
+  std::string line(text);
+  line += "\r\n";
+  machine_.display().teletype(machine_.video, line, before);
 }
 
 void Crt::clrScr() {

@@ -17,6 +17,7 @@ namespace tui {
 
 struct OutputWindow {
   int left = 1, top = 1, right = 80, bottom = 25;
+  friend bool operator==(const OutputWindow&, const OutputWindow&) = default;
 };
 
 class Crt {
@@ -46,6 +47,10 @@ class Crt {
   // its bottom line, BEL rings, BS moves left. Other bytes (0 included) are written as cells.
   void write(std::string_view text);
   void writeLine(std::string_view text);  // write, then CR LF
+  // writeLine for a program's output below the prompt, before it draws anything else (a usage
+  // text): the display is told, so a terminal shows it below the shell's output. Passed on
+  // only with the whole screen as window and the console's grey on black.
+  void writeTeletypeLine(std::string_view text);
   void clrScr();  // blanks the window in the current attribute, cursor to 1,1
   void clrEol();  // blanks from the cursor to the window's right edge
 

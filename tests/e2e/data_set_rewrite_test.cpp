@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -371,6 +372,51 @@ TEST(SaveAs, AnExistingTargetIsOverwrittenOnlyAfterTheQuestionAndItsOldFileGoes)
     EXPECT_EQ(box.readFile("KOPIE.DAT"), yes ? kOldData : fixtures::dataFile(1));
     EXPECT_EQ(box.readFile("KOPIE.STR"), yes ? kOldControl : words({1, 1}));
     EXPECT_EQ(box.exists("KOPIE.OLD"), !yes);
+  }
+}
+
+// Records beyond physical number 65535 are out of reach of a control file's words, but they
+// are part of the data file and the copy takes them as they are. The data file is sparse:
+// only its first records and the last one hold bytes on the disk.
+TEST(SaveAs, CopiesRecordsBeyondTheLast16BitNumberAsTheyAre) {
+  Sandbox box;
+  box.installRuntimeFiles();
+  constexpr std::uint64_t kLast = 65537;
+  {
+    std::ofstream data(box.path("GROSS.DAT"), std::ios::binary);
+    data << fixtures::dataFile(2);
+    data.seekp(static_cast<std::streamoff>(kLast * fixtures::kRecordSize));
+    data << fixtures::film("Ganz hinten");
+  }
+  box.writeFile("GROSS.STR", words({2, 1, 2}));
+  box.run("spulwerk", {kLaunchArgument}, kToTable + kSaveAs + "KOPIE <Enter> x <Esc>",
+          {{"PC_XMS", "none"}});
+  const std::string copy = box.readFile("KOPIE.DAT");
+  ASSERT_EQ(copy.size(), (kLast + 1) * fixtures::kRecordSize);
+  EXPECT_TRUE(copy == box.readFile("GROSS.DAT"));
+  EXPECT_EQ(copy.substr(kLast * fixtures::kRecordSize), fixtures::film("Ganz hinten"));
+}
+
+// A write-protected file of the target cannot be replaced (DOS refuses it): the copy is
+// refused before anything is written, so no half copy and no temporary is left behind.
+TEST(SaveAs, AWriteProtectedTargetIsRefusedAndLeftAsItWas) {
+  namespace fs = std::filesystem;
+  for (const char* protectedFile : {"KOPIE.DAT", "KOPIE.STR"}) {
+    Sandbox box;
+    addDataSetWithDeletions(box);
+    box.writeFile("KOPIE.DAT", fixtures::dataFile(1));
+    box.writeFile("KOPIE.STR", words({1, 1}));
+    fs::permissions(box.path(protectedFile), fs::perms::owner_read | fs::perms::group_read);
+    const auto r = box.run("spulwerk", {kLaunchArgument},
+                           keysToLoad(box, "FILME.DAT") + kSaveAs + "KOPIE <Enter> j <snap failed> x "
+                               "<Alt-D> s <snap status>");
+    EXPECT_TRUE(r.snap("failed").rowContains(13, "Fehler aufgetreten !!! - Abbruch"))
+        << protectedFile << "\n" << r.snap("failed").dump();
+    EXPECT_NE(r.snap("status").find("Datensatz-Dateiname:  FILME.DAT").first, 0) << protectedFile;
+    EXPECT_EQ(box.readFile("KOPIE.DAT"), fixtures::dataFile(1)) << protectedFile;
+    EXPECT_EQ(box.readFile("KOPIE.STR"), words({1, 1})) << protectedFile;
+    for (const char* leftover : {"KOPIE.$DN", "KOPIE.$SN"})
+      EXPECT_FALSE(box.exists(leftover)) << protectedFile << " " << leftover;
   }
 }
 

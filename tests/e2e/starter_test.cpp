@@ -109,6 +109,10 @@ TEST(Starter, HelpAndUnknownOptions) {
   const auto wrong = box.run("sw", {"--falsch"}, "");
   EXPECT_EQ(wrong.exitCode, 2);
   EXPECT_NE(wrong.stderrText.find("--falsch"), std::string::npos);
+  const auto noDirectory = box.run("sw", {"--dir"}, "");
+  EXPECT_EQ(noDirectory.exitCode, 2);
+  EXPECT_NE(noDirectory.stderrText.find("--dir braucht ein Verzeichnis"), std::string::npos)
+      << noDirectory.stderrText;
   const auto missing = box.run("sw", {"--dir", box.path("fehlt")}, "");
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_NE(missing.stderrText.find("Das Verzeichnis " + box.path("fehlt") + " gibt es nicht"),

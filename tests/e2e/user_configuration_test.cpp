@@ -1,6 +1,7 @@
 // Einstellungen/Benutzer-Konfiguration speichern and laden in the whole program.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/e2e/fixtures.h"
@@ -148,6 +149,21 @@ TEST(UserConfiguration, SavingOverAnExistingFileAsksAndAFailureKeepsTheOldFile) 
     }
     EXPECT_EQ(box.readFile("MEIN.CFG"), old) << fault;
   }
+}
+
+TEST(UserConfiguration, AWriteProtectedFileIsNotReplacedAndNoTemporaryStays) {
+  namespace fs = std::filesystem;
+  const std::string old = configurationWith("Ansicht=Block\r\n");
+  Sandbox box;
+  addThreeFilms(box);
+  box.writeFile("MEIN.CFG", old);
+  fs::permissions(box.path("MEIN.CFG"), fs::perms::owner_read | fs::perms::group_read);
+  const auto r = box.run("spulwerk", {kLaunchArgument},
+                         kToTable + kSave + "MEIN <Enter> j <snap failed> x");
+  EXPECT_NE(r.snap("failed").find(" Fehler - Benutzer-Konfiguration nicht gespeichert ").first, 0)
+      << r.snap("failed").dump();
+  EXPECT_EQ(box.readFile("MEIN.CFG"), old);
+  EXPECT_FALSE(box.exists("MEIN.$CF"));
 }
 
 TEST(UserConfiguration, OnlyCfgFilesInTheCurrentDirectoryAreWritten) {

@@ -461,3 +461,21 @@ TEST(Zeilomat, APrinterThatNeverChangesStateGetsAllItsLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// A spool command reports every printer ready and would put the probes' 20041 lines on paper:
+// Zeilomat says why it cannot probe such a printer and touches nothing.
+TEST(Zeilomat, APrinterBehindASpoolCommandIsNotProbed) {
+  Sandbox box;
+  box.writeFile("pc-state", "lpt1-timeout=20\n");
+  const RunResult r = runZeilomat(box, kUnchanged + "<Esc> TREIBER <Enter> x",
+                                  {{"PC_PRINTER", "cmd:tee " + box.path("spooled.txt")}});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.stderrText.find("PC_PRINTER=dev:/dev/usb/lp0"), std::string::npos) << r.stderrText;
+  EXPECT_FALSE(box.exists("spooled.txt"));
+  EXPECT_FALSE(box.exists("TREIBER.PRN"));
+  EXPECT_EQ(box.readFile("pc-state"), "lpt1-timeout=20\n");
+}
+
+}  // namespace

@@ -43,7 +43,8 @@ TEST(ScreenHandover, TheEndingProgramsScreenIsTheNextOnesFirst) {
   EXPECT_NE(::access(file.c_str(), F_OK), 0);
 }
 
-TEST(ScreenHandover, AFileOfAnotherSizeHandsNothingOver) {
+// Whatever else the variable names is no hand-over and stays as it is.
+TEST(ScreenHandover, AFileOfAnotherSizeHandsNothingOverAndStays) {
   TempDir dir;
   for (std::size_t size : {std::size_t{0}, pc::kScreenHandoverBytes - 1, pc::kScreenHandoverBytes + 1}) {
     const std::string file = dir.path() + "/screen";
@@ -52,6 +53,7 @@ TEST(ScreenHandover, AFileOfAnotherSizeHandsNothingOver) {
     const pc::Cell before = video.cell(0, 0);
     EXPECT_FALSE(pc::takeScreenHandover(file, video)) << size;
     EXPECT_EQ(video.cell(0, 0), before);
+    EXPECT_EQ(::access(file.c_str(), F_OK), 0) << size;
   }
   pc::Video video;
   EXPECT_FALSE(pc::takeScreenHandover(dir.path() + "/missing", video));

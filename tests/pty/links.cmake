@@ -6,8 +6,8 @@ set_target_properties(pty_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURR
 add_dependencies(test_pty pty_probe)
 target_compile_definitions(test_pty PRIVATE PTY_PROBE="$<TARGET_FILE:pty_probe>")
 target_sources(test_pty PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/displays/vt_screen.cpp)
-# The starter's test runs the real programs of build/bin.
-foreach(program sw startchk spulwerk runtime_files)
+# The starter's and PRNCHECK's tests run the real programs of build/bin.
+foreach(program sw startchk spulwerk prncheck runtime_files)
   if(TARGET ${program})
     add_dependencies(test_pty ${program})
   endif()

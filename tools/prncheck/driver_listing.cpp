@@ -39,10 +39,11 @@ void runDriverCheck(tui::Screen& screen) {
   tui::Crt& crt = screen.crt();
   const Text name = machine.firstArgument().substr(0, kNameLength);
   if (name.empty()) {
-    crt.writeLine("");
-    crt.writeLine("Programm zum Checken von *.PRN Dateien für Spulwerk"_cp);
-    crt.writeLine(" Aufruf mit Dateiname"_cp);
-    crt.writeLine("");
+    // Below whatever the screen shows, as a DOS program writes below the prompt.
+    crt.writeTeletypeLine("");
+    crt.writeTeletypeLine("Programm zum Checken von *.PRN Dateien für Spulwerk"_cp);
+    crt.writeTeletypeLine(" Aufruf mit Dateiname"_cp);
+    crt.writeTeletypeLine("");
     machine.halt(0);
   }
 

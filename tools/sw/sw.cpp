@@ -105,7 +105,11 @@ int main(int argc, char** argv) {
       std::puts("sw (Spulwerk) " SPULWERK_VERSION);
       return 0;
     }
-    if (arg == "--dir" && i + 1 < argc) {
+    if (arg == "--dir") {
+      if (i + 1 == argc) {
+        std::fprintf(stderr, "sw: --dir braucht ein Verzeichnis (sw --dir VERZEICHNIS)\n");
+        return 2;
+      }
       dir = argv[++i];
       continue;
     }
