@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <string>
 
+#include "pc/dos.h"
+#include "pc/faults.h"
 #include "tools/hostfiles/host_files.h"
 #include "tools/mkdataset/dataset_bytes.h"
 #include "tools/mkdataset/output_files.h"
@@ -30,6 +32,8 @@ namespace fs = std::filesystem;
 struct Fixture {
   std::string dir;
   std::size_t csvBytes = 0, dataSetBytes = 0;
+  pc::FaultPlan noFaults;
+  pc::Dos dos{noFaults};  // what swcsv writes data sets through
 
   Fixture() {
     std::string pattern = (fs::temp_directory_path() / "spulwerk-bench-XXXXXX").string();
@@ -100,7 +104,7 @@ void importTable(benchmark::State& state) {
   for (auto _ : state) {
     swcsv::ImportResult result;
     if (!swcsv::importCsv(readAll(f.dir + "/filme.csv"), {}, result) ||
-        !swcsv::writeDataSet(f.dir + "/NEU", result.dataFile, result.controlFile, true, error))
+        !swcsv::writeDataSet(f.dos, f.dir + "/NEU", result.dataFile, result.controlFile, true, error))
       state.SkipWithError("import failed");
   }
   state.counters["bytes"] = static_cast<double>(f.dataSetBytes);
@@ -115,7 +119,7 @@ void copyImport(benchmark::State& state) {
     std::string out(f.dataSetBytes, 'x');
     out.replace(0, std::min(table.size(), out.size()), table, 0,
                 std::min(table.size(), out.size()));
-    if (!swcsv::writeDataSet(f.dir + "/KOPIE", std::string_view(out).substr(control),
+    if (!swcsv::writeDataSet(f.dos, f.dir + "/KOPIE", std::string_view(out).substr(control),
                              std::string_view(out).substr(0, control), true, error))
       state.SkipWithError(error.c_str());
   }

@@ -424,6 +424,14 @@ int Dos::carryOverPermissions(const Text& original, DosFile& replacement) {
   return dos::kOk;
 }
 
+bool Dos::namesOpenFile(const Text& name, const DosFile& open) const {
+  if (!open.isOpen()) return false;
+  const ResolvedName r = resolveDosName(name);
+  struct stat own {};
+  if (r.error || !r.exists || ::fstat(open.fd_, &own) != 0) return false;
+  return r.status.st_dev == own.st_dev && r.status.st_ino == own.st_ino;
+}
+
 int Dos::checkReplaceable(const Text& name) {
   const ResolvedName r = resolveDosName(name);
   if (r.error || !r.exists) return dos::kOk;

@@ -171,6 +171,10 @@ class Dos {
   // 1980-01-01. Returns kOk with at least one entry, or kNoMoreFiles / kPathNotFound.
   int findAll(const Text& mask, std::uint8_t attributes, std::vector<DirEntry>& out);
 
+  // True when name is an existing file that is the very file open in `open`: the same name in
+  // another case, through a path or a link included.
+  bool namesOpenFile(const Text& name, const DosFile& open) const;
+
   // Removes the files matching mask (in the current directory, or the one mask names) that
   // no program holds (lockForThisProgram): the temporaries an interrupted program left
   // behind, while those that a running program is writing, and holds, stay. For start-ups.

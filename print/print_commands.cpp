@@ -267,6 +267,14 @@ bool askRangeEnd(PrintContext& ctx, std::string_view title, const pc::Text& prom
   return false;
 }
 
+// The open data set's files are read and written while the program runs; a print file
+// under their name (whatever its spelling) would destroy the data set, so it cannot be made.
+bool namesDataSetFile(PrintContext& ctx, const pc::Text& name) {
+  const pc::Dos& dos = ctx.machine.dos;
+  return dos.namesOpenFile(name, ctx.dataSet.dataFile.file()) ||
+         dos.namesOpenFile(name, ctx.dataSet.controlFile.file());
+}
+
 bool generalDialogAccepted(PrintContext& ctx) {
   if (!ctx.settings.menuBeforePrint) return true;
   SettingsDialog dialog{ctx.screen, ctx.form, ctx.optionTable, ctx.settings};
@@ -288,7 +296,7 @@ bool openPrintFile(PrintContext& ctx, PrintFile& file) {
   if (tui::findFileSize(ctx.machine.dos, name, size) &&
       !ask(ctx, "Datei existiert schon !!! Überschreiben ? "_cp, tui::help::kPrintFileExists))
     return false;
-  if (file.create(name) != pc::dos::kOk) {
+  if (namesDataSetFile(ctx, name) || file.create(name) != pc::dos::kOk) {
     message(ctx, " Achtung "_cp, " Fehler aufgetreten - Abbruch ! "_cp, Red, Black,
             tui::help::kPrintFileNotCreated);
     return false;

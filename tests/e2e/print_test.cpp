@@ -191,6 +191,120 @@ TEST(Printing, AFullDiskEndsTheFileJobWithAMessageAndLeavesTheDataSet) {
   EXPECT_EQ(p.box.readFile("FILME.STR"), str);
 }
 
+TEST(Printing, APrintFileNeverReplacesAFileOfTheOpenDataSet) {
+  // A name short enough for the eight characters of the name field, as DEMO is.
+  Sandbox box;
+  box.installRuntimeFiles();
+  ASSERT_EQ(std::system((std::string(SPULWERK_BIN_DIR) + "/mkdataset --synthetic 3 " +
+                         box.path("AB") + " > /dev/null").c_str()),
+            0);
+  const std::string dat = box.readFile("AB.DAT"), str = box.readFile("AB.STR");
+  // The data file, the control file in another case (DOS names ignore it), and through a
+  // path; each time the overwrite question is answered J.
+  const auto r = box.run("spulwerk", {kLaunchArgument},
+                         kOpen + "<Alt-A> <Enter> AB.DAT <Enter> j <snap dat> <Enter> "
+                                 "<Alt-A> <Enter> ab.str <Enter> j <snap str> <Enter> "
+                                 "<Alt-A> <Enter> \"./AB.STR\" <Enter> j <snap path> <Enter> "
+                                 "<Alt-A> <Enter> LISTE <Enter> <snap other> <Enter>");
+  for (const char* label : {"dat", "str", "path"})
+    EXPECT_TRUE(r.snap(label).rowContains(13, "Fehler aufgetreten - Abbruch !"))
+        << label << r.snap(label).dump();
+  EXPECT_EQ(box.readFile("AB.DAT"), dat);
+  EXPECT_EQ(box.readFile("AB.STR"), str);
+  EXPECT_TRUE(r.snap("other").rowContains(13, "Ausruck in Datei erfolgreich umgeleitet"));
+  EXPECT_EQ(countLines(box.readFile("LISTE.TXT")), 2 + 3);
+}
+
+// Blank-filled to width.
+std::string pad(const std::string& text, std::size_t width) {
+  return text + std::string(width - text.size(), ' ');
+}
+
+// Text placed at 1-based columns of a line of blanks.
+std::string placed(std::size_t width, std::initializer_list<std::pair<std::size_t, std::string>> at) {
+  std::string line(width, ' ');
+  for (const auto& [column, text] : at) line.replace(column - 1, text.size(), text);
+  return line;
+}
+
+struct FullFilms {
+  Sandbox box;
+  FullFilms() {
+    box.installRuntimeFiles();
+    box.writeFile("filme.txt",
+                  "Titel: Das Boot\nOriginal: U 96\nGenre: Kriegsfilm\nKurzinfo: Feindfahrt\n"
+                  "Kritik: Eng\nLand/Jahr: BRD 1981\nRegie: Wolfgang Petersen\n"
+                  "Darsteller: J\xC3\xBCrgen Prochnow\nQuelle: ARD\nL\xC3\xA4nge: 149\nModus: SP\n"
+                  "FSK: 12\nKassette: 7\nStart: 0\nFrei: 31\n\n"
+                  "Titel: Heimat\nGenre: Drama\nLand/Jahr: BRD 1984\nFSK: 6\nKassette: 12\n");
+    EXPECT_EQ(std::system((std::string(SPULWERK_BIN_DIR) + "/mkdataset " + box.path("FILME") +
+                           " " + box.path("filme.txt") + " > /dev/null").c_str()),
+              0);
+  }
+  std::string print(const std::string& keys) {
+    box.run("spulwerk", {kLaunchArgument}, kOpen + keys,
+            {{"PC_PRINTER", "sim:" + box.path("paper")}});
+    return box.exists("paper") ? box.readFile("paper") : "";
+  }
+};
+
+TEST(Printing, TableLayoutsTwoAndThreeOnContinuousPaperByteForByte) {
+  FullFilms f;
+  // Continuous paper, to the printer, no dialog before printing; then layouts 2 and 3.
+  const std::string paper = f.print("<Alt-U> k <Tab> <Space> <Tab> <Tab> <Space> <Tab> <Space> "
+                                    "<Enter> <Right> <Alt-A> <Right> <Alt-A>");
+  const std::string bar = "\xB3", cross = "\xC5";
+  auto rule = [](std::size_t n) { return std::string(n, '\xC4'); };
+  const std::string title = "               Film-Titel               ";
+  const std::string expected =
+      title + bar + "    Land/Jahr     " + bar + "  Quelle  " + bar + "L\x84nge" + bar + "FSK\r\n" +
+      rule(40) + cross + rule(18) + cross + rule(10) + cross + rule(5) + cross + rule(3) + "\r\n" +
+      pad("Das Boot", 40) + bar + pad("BRD 1981", 18) + bar + pad("ARD", 10) + bar + pad("149", 5) +
+      bar + pad("12", 3) +
+      pad("Heimat", 40) + bar + pad("BRD 1984", 18) + bar + pad("", 10) + bar + pad("", 5) + bar +
+      pad("6", 3) +
+      title + bar + "  Quelle  " + bar + "L\x84nge" + bar + "FSK" + bar + "Cass" + bar + "Start" +
+      bar + "Frei\r\n" + rule(40) + cross + rule(10) + cross + rule(5) + cross + rule(3) + cross +
+      rule(4) + cross + rule(5) + cross + rule(4) + "\r\n" +
+      pad("Das Boot", 40) + bar + pad("ARD", 10) + bar + pad("149", 5) + bar + pad("12", 3) + bar +
+      pad("7", 4) + bar + pad("0", 5) + bar + pad("31", 7) +
+      pad("Heimat", 40) + bar + pad("", 10) + bar + pad("", 5) + bar + pad("6", 3) + bar +
+      pad("12", 4) + bar + pad("", 5) + bar + pad("", 7);
+  EXPECT_EQ(paper, expected);
+}
+
+TEST(Printing, BlocksOnSheetsWithPageNumbersByteForByte) {
+  FullFilms f;
+  // Page numbers, to the printer, no dialog before printing, 15 lines a page, one blank line
+  // after a block; blocks without the original title; block view, everything.
+  const std::string paper =
+      f.print("<Alt-U> k <Space> <Tab> <Tab> <Tab> <Space> <Tab> <Space> <Tab> <CtrlBS> 15 "
+              "<Tab> <CtrlBS> 1 <Enter> <Alt-U> b <Tab> <Tab> <Space> <Enter> <F6> <Alt-A>");
+  const std::string sheetBlank = "   \r\n";
+  auto groups = [](const std::string& source, const std::string& fsk, const std::string& cassette,
+                   const std::string& length, const std::string& start, const std::string& mode,
+                   const std::string& free) {
+    return placed(78, {{6, "Quelle ....: " + source}, {33, "FSK : " + fsk}, {42, "Jahre"},
+                       {52, "Kassette .: " + cassette}}) + "\r\n" +
+           placed(78, {{6, "Film-L\x84nge : " + length}, {52, "Start bei : " + start}}) + "\r\n" +
+           placed(78, {{6, "Rec-Modus .: " + mode}, {52, "Noch Frei : " + free}, {68, "min"}}) +
+           "\r\n";
+  };
+  // Eleven lines each: 15 - 11 leaves 4, the blank line 3, too few for the next block.
+  const std::string expected =
+      "     Datensatznummer: 1\r\n     Titel .....: Das Boot\r\n     Genre .....: Kriegsfilm\r\n"
+      "     Kurzinfo ..: Feindfahrt\r\n     Kritik ....: Eng\r\n     Land/Jahr  : BRD 1981\r\n"
+      "     Regiesseur : Wolfgang Petersen\r\n     Darsteller : J\x81rgen Prochnow\r\n" +
+      groups("ARD", "12", "7", "149", "0", "SP", "31") + sheetBlank + sheetBlank + sheetBlank +
+      std::string(36, ' ') + "- 1 -\r\n" +
+      "     Datensatznummer: 2\r\n     Titel .....: Heimat\r\n     Genre .....: Drama\r\n"
+      "     Kurzinfo ..: \r\n     Kritik ....: \r\n     Land/Jahr  : BRD 1984\r\n"
+      "     Regiesseur : \r\n     Darsteller : \r\n" +
+      groups("", "6", "12", "", "", "", "") + sheetBlank + sheetBlank + sheetBlank +
+      std::string(36, ' ') + "- 2 -\r\n";
+  EXPECT_EQ(paper, expected);
+}
+
 TEST(Printing, CtrlPrintScreenPrintsTheCurrentRecord) {
   PrintBox p(5);
   // Table view into a file: nothing can be written, the file stays empty.

@@ -79,12 +79,12 @@ TEST(SwcsvCommand, ImportNeverReplacesADataSetUnlessForced) {
 
   const auto forced = box.run("swcsv", {"import", "--force", "t.csv", "FILME"}, "");
   ASSERT_EQ(forced.exitCode, 0) << forced.stderrText;
-  EXPECT_FALSE(box.exists("filme.dat"));  // one data set of that name, spelt as asked
-  EXPECT_FALSE(box.exists("filme.str"));
-  EXPECT_EQ(box.readFile("FILME.DAT").size(), 2u * 967);
-  EXPECT_EQ(box.readFile("FILME.STR"), words({1, 1}));
-  for (const char* stray : {".FILME.DAT.swcsv", ".FILME.STR.swcsv"})
-    EXPECT_FALSE(box.exists(stray));
+  // Replaced where it is, under its spelling on disk: one data set of that name.
+  EXPECT_FALSE(box.exists("FILME.DAT"));
+  EXPECT_FALSE(box.exists("FILME.STR"));
+  EXPECT_EQ(box.readFile("filme.dat").size(), 2u * 967);
+  EXPECT_EQ(box.readFile("filme.str"), words({1, 1}));
+  for (const char* stray : {"filme.$DN", "filme.$SN"}) EXPECT_FALSE(box.exists(stray));
 
   const auto bad = box.run("swcsv", {"import", "t.csv", "ZU_LANGER_NAME"}, "");
   EXPECT_EQ(bad.exitCode, 1);
@@ -97,7 +97,7 @@ TEST(SwcsvCommand, ImportNeverReplacesADataSetUnlessForced) {
   EXPECT_EQ(refusedData.exitCode, 1);
   EXPECT_NE(refusedData.stderrText.find("kaputt.csv: Zeile 2, Spalte 2 (FSK)"), std::string::npos)
       << refusedData.stderrText;
-  EXPECT_EQ(box.readFile("FILME.STR"), words({1, 1}));  // the data set as it was
+  EXPECT_EQ(box.readFile("filme.str"), words({1, 1}));  // the data set as it was
 }
 
 TEST(SwcsvCheck, ReportsWhatOpeningWouldRepairAndWritesNothing) {

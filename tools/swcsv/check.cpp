@@ -24,6 +24,10 @@ CheckReport checkDataSet(const DataSetImage& image) {
   for (const std::string& t : image.strayTemporaries)
     report.faults.push_back("Übrig gebliebene temporäre Datei " + t +
                             " (eine unterbrochene Änderung): Öffnen entfernt sie.");
+  if (image.pendingControl)
+    report.faults.push_back("Ersetzen des Datensatzes unterbrochen, die neue Datendatei ist "
+                            "schon an ihrem Platz: Öffnen macht " + *image.pendingControl +
+                            " zur Kontrolldatei.");
   ShownFilms shown;
   std::string error;
   if (!filmsShownOnOpening(image, shown, error)) {

@@ -13,6 +13,7 @@
 #include "pc/dos_resolve.h"
 #include "store/data_set.h"
 #include "store/data_set_names.h"
+#include "store/data_set_replacement.h"
 #include "tools/hostfiles/host_files.h"
 
 namespace swcsv {
@@ -104,7 +105,19 @@ bool readDataSet(const std::string& dataFile, DataSetImage& image, std::string& 
     error = "Die Datendatei läßt sich nicht lesen: " + error;
     return false;
   }
-  const pc::ResolvedName control = pc::resolveDosName(names.controlFile);
+  // As store::finishInterruptedReplacement sorts it out: a NAME.$DN means the new pair never
+  // took effect and both temporaries go; a NAME.$SN alone is the control file in effect.
+  const store::ReplacementNames replacement = store::replacementNamesOf(names);
+  const pc::ResolvedName newData = pc::resolveDosName(replacement.newData);
+  const pc::ResolvedName newControl = pc::resolveDosName(replacement.newControl);
+  if (newData.exists) {
+    image.strayTemporaries.push_back(newData.entry);
+    if (newControl.exists) image.strayTemporaries.push_back(newControl.entry);
+  } else if (newControl.exists) {
+    image.pendingControl = newControl.entry;
+  }
+  const pc::ResolvedName control =
+      image.pendingControl ? newControl : pc::resolveDosName(names.controlFile);
   if (control.exists) {
     image.controlPath = control.path();
     if (!readWords(*image.controlPath, image, error)) {

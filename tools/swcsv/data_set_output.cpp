@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -10,12 +11,17 @@
 
 #include "pc/dos_names.h"
 #include "pc/file_lock.h"
+#include "store/data_set_files.h"
+#include "store/data_set_names.h"
+#include "store/data_set_replacement.h"
+#include "store/film_record.h"
 
 namespace swcsv {
 
 namespace {
 
 namespace fs = std::filesystem;
+using Step = store::DataSetReplacement::Step;
 
 std::string because(const std::string& what) { return what + ": " + std::strerror(errno); }
 
@@ -69,17 +75,6 @@ fs::path temporaryFor(const fs::path& target) {
   return directoryOf(target) / ("." + target.filename().string() + ".swcsv");
 }
 
-// Entries of dir that DOS takes for the same name as cp437Name.
-std::vector<fs::path> spellingsOf(const fs::path& dir, const std::string& cp437Name) {
-  std::vector<fs::path> found;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(dir, ec)) {
-    const auto name = pc::dosname::fromHost(entry.path().filename().string());
-    if (name && pc::dosname::equalFolded(*name, cp437Name)) found.push_back(entry.path());
-  }
-  return found;
-}
-
 // Writes the temporary of target; a stale one of an earlier interrupted run goes first.
 bool writeTemporary(const fs::path& target, std::string_view bytes, std::string& error) {
   std::error_code ec;
@@ -93,6 +88,31 @@ bool renameIntoPlace(const fs::path& target, std::string& error) {
   if (::rename(temporaryFor(target).c_str(), target.c_str()) == 0) return true;
   error = because("Die Datei " + target.string() + " läßt sich nicht ersetzen");
   return false;
+}
+
+// The files the new data set goes to: an existing data set's as SPULWERK finds them, so that
+// it is replaced under its spelling on disk, else NAME.DAT and NAME.STR spelt as given.
+bool targetNames(pc::Dos& dos, const std::string& given, const pc::Text& path,
+                 const pc::Text& name, bool force, store::DataSetNames& names,
+                 std::string& error) {
+  const auto refuseExisting = [&](const pc::Text& file) {
+    error = "Den Datensatz " + dos.hostPath(file) + " gibt es schon; --force ersetzt ihn.";
+    return false;
+  };
+  switch (store::resolveDataSetNames(dos, path + ".DAT", names)) {
+    case store::NamesResult::Resolved:
+      return force || refuseExisting(names.dataFile);
+    case store::NamesResult::Ambiguous:
+      error = "Die Dateien des Datensatzes " + given +
+              " sind nicht eindeutig: es gibt mehrere, die sich nur in der Schreibung "
+              "unterscheiden.";
+      return false;
+    case store::NamesResult::DataFileMissing:
+      break;
+  }
+  names = store::plainDataSetNames(path);
+  names.name = name;
+  return force || !store::fileExists(dos, names.controlFile) || refuseExisting(names.controlFile);
 }
 
 }  // namespace
@@ -113,8 +133,8 @@ bool writeFileSafely(const std::string& path, std::string_view bytes, bool force
   return syncDirectory(directoryOf(target), error);
 }
 
-bool writeDataSet(const std::string& name, std::string_view dataFile, std::string_view controlFile,
-                  bool force, std::string& error) {
+bool writeDataSet(pc::Dos& dos, const std::string& name, std::string_view dataFile,
+                  std::string_view controlFile, bool force, std::string& error) {
   const fs::path given(name);
   const std::string base = given.filename().string();
   const auto cp437Base = pc::dosname::fromHost(base);
@@ -131,52 +151,58 @@ bool writeDataSet(const std::string& name, std::string_view dataFile, std::strin
     error = "Das Verzeichnis " + dir.string() + " gibt es nicht.";
     return false;
   }
-  const fs::path data = dir / (base + ".DAT"), control = dir / (base + ".STR");
-  const auto oldData = spellingsOf(dir, *cp437Base + ".DAT");
-  const auto oldControl = spellingsOf(dir, *cp437Base + ".STR");
-  if (!force && (!oldData.empty() || !oldControl.empty())) {
-    error = "Den Datensatz " + (oldData.empty() ? oldControl : oldData).front().string() +
-            " gibt es schon; --force ersetzt ihn.";
+  const auto cp437Name = pc::dosname::fromHost(given.string());
+  if (!cp437Name) {
+    error = "Der Name " + name + " läßt sich in Codepage 437 nicht schreiben.";
     return false;
   }
-  // The data set being replaced must not be open in SPULWERK; the lock is held until the new
-  // files are in place.
-  std::vector<pc::HostFileLock> locks(oldData.size());
-  for (std::size_t i = 0; i < oldData.size(); ++i)
-    if (locks[i].acquire(oldData[i].string()) == pc::LockResult::InUse) {
-      error = "Der Datensatz " + oldData[i].string() +
-              " wird gerade von einem anderen Programm benutzt.";
-      return false;
-    }
-  if (!writeTemporary(data, dataFile, error)) return false;
-  if (!writeTemporary(control, controlFile, error)) {
-    fs::remove(temporaryFor(data), ec);
+  store::DataSetNames names;
+  if (!targetNames(dos, name, *cp437Name, *cp437Base, force, names, error)) return false;
+  // A data set that SPULWERK has open is left alone; the lock is held until the new data
+  // file, locked by the replacement itself, has taken the old one's place.
+  pc::HostFileLock lock;
+  const std::string dataPath = dos.hostPath(names.dataFile);
+  if (lock.acquire(dataPath) == pc::LockResult::InUse) {
+    error = "Der Datensatz " + dataPath + " wird gerade von einem anderen Programm benutzt.";
     return false;
   }
-  auto fail = [&] {
-    fs::remove(temporaryFor(data), ec);
-    fs::remove(temporaryFor(control), ec);
+  // A replacement cut short before is finished or undone first, as opening does: a NAME.$SN
+  // left alone belongs to a data file already in place, and beside this replacement's
+  // NAME.$DN a crash would have opening throw it away.
+  if (!store::finishInterruptedReplacement(dos, names)) {
+    error = "Eine unterbrochene Änderung des Datensatzes " + dataPath +
+            " läßt sich nicht abschließen; SPULWERK schließt sie beim Öffnen ab.";
     return false;
+  }
+  store::DataSetReplacement replacement(dos, names);
+  int failure = replacement.createData();
+  for (std::size_t at = 0; failure == pc::dos::kOk && at < dataFile.size();
+       at += store::kRecordSize)
+    failure = replacement.appendData(dataFile.data() + at,
+                                     std::min(store::kRecordSize, dataFile.size() - at));
+  if (failure == pc::dos::kOk) failure = replacement.finishData();
+  if (failure == pc::dos::kOk)
+    failure = replacement.writeControl({controlFile.begin(), controlFile.end()});
+  const auto dosError = [&replacement] {
+    return " (DOS-Fehler " + std::to_string(replacement.error()) + ")";
   };
-  // The old control file goes first: from here on a crash leaves a data file whose control
-  // file is its own or missing.
-  for (const fs::path& old : oldControl) {
-    if (::unlink(old.c_str()) != 0) {
-      error = because("Die alte Kontrolldatei " + old.string() + " läßt sich nicht entfernen");
-      return fail();
-    }
+  if (failure != pc::dos::kOk) {
+    error = "Der neue Datensatz " + dataPath + " läßt sich nicht schreiben" + dosError() +
+            "; nichts ist geändert.";
+    return false;
   }
-  if (!syncDirectory(dir, error)) return fail();
-  if (!renameIntoPlace(data, error)) return fail();
-  // Another spelling of the data file's name would leave two data sets for one name.
-  for (const fs::path& old : oldData)
-    if (old.filename() != data.filename() && ::unlink(old.c_str()) != 0) {
-      error = because("Die alte Datendatei " + old.string() + " läßt sich nicht entfernen");
-      return fail();
-    }
-  if (!syncDirectory(dir, error)) return fail();
-  if (!renameIntoPlace(control, error)) return fail();
-  return syncDirectory(dir, error);
+  switch (replacement.commit()) {
+    case Step::None:
+      return true;
+    case Step::SwapData:
+      error = "Der neue Datensatz " + dataPath + " läßt sich nicht einsetzen" + dosError() +
+              "; nichts ist geändert.";
+      return false;
+    default:
+      error = "Der neue Datensatz " + dataPath + " ist eingesetzt, aber nicht abgeschlossen" +
+              dosError() + "; SPULWERK schließt das beim nächsten Öffnen ab.";
+      return false;
+  }
 }
 
 }  // namespace swcsv

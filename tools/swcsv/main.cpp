@@ -4,9 +4,12 @@
 // Exit codes: 0 done; 1 bad data or files (nothing written); 2 a malformed command line.
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "pc/dos.h"
+#include "pc/faults.h"
 #include "tools/hostfiles/host_files.h"
 #include "tools/swcsv/check.h"
 #include "tools/swcsv/csv_export.h"
@@ -63,6 +66,18 @@ int runCheck(const Options& o) {
   return report.faults.empty() ? 0 : 1;
 }
 
+// File faults to inject into the writing of a data set and the trace of its file operations,
+// for tests (pc/faults.h), as the programs of the emulated PC take them.
+void takeFaultsFromEnvironment(pc::FaultPlan& faults) {
+  std::string error;
+  const char* rules = std::getenv("PC_FAULTS");
+  if (rules && !faults.parse(rules, error))
+    std::fprintf(stderr, "swcsv: PC_FAULTS ignored: %s\n", error.c_str());
+  const char* trace = std::getenv("PC_FAULT_TRACE");
+  if (trace && *trace && !faults.traceTo(trace))
+    std::fprintf(stderr, "swcsv: PC_FAULT_TRACE %s cannot be written\n", trace);
+}
+
 int runImport(const Options& o) {
   std::string bytes, error;
   if (!hostfiles::readFile(o.files[0], bytes, error))
@@ -78,7 +93,10 @@ int runImport(const Options& o) {
   for (const std::string& e : result.errors)
     std::fprintf(stderr, "swcsv: %s: %s\n", o.files[0].c_str(), e.c_str());
   if (!ok) return fail("Nichts geschrieben.");
-  if (!writeDataSet(o.files[1], result.dataFile, result.controlFile, o.force, error))
+  pc::FaultPlan faults;
+  takeFaultsFromEnvironment(faults);
+  pc::Dos dos(faults);
+  if (!writeDataSet(dos, o.files[1], result.dataFile, result.controlFile, o.force, error))
     return fail(error);
   return 0;
 }
