@@ -109,10 +109,11 @@ class Parser {
   }
 
  private:
-  // In place: a moved temporary variant trips GCC 12's -Wmaybe-uninitialized.
+  // In place: a moved temporary variant trips GCC 12's -Wmaybe-uninitialized. The token is
+  // braced, since clang before 16 cannot build an aggregate from parentheses.
   template <typename T, typename... Args>
   void add(Args&&... args) {
-    out_.tokens.emplace_back(std::in_place_type<T>, std::forward<Args>(args)...);
+    out_.tokens.emplace_back(std::in_place_type<T>, T{std::forward<Args>(args)...});
   }
 
   void report(std::string message) {

@@ -161,7 +161,7 @@ std::uint32_t Machine::timeOfDayHundredths() const {
                                     ts.tv_nsec / 10000000);
 }
 
-HeapBlock Machine::allocate(std::uint32_t bytes, std::source_location where) {
+HeapBlock Machine::allocate(std::uint32_t bytes, SourceLocation where) {
   HeapBlock block;
   if (!HeapBlock::tryAllocate(heap, bytes, block)) runError(203, where);
   return block;
@@ -191,7 +191,7 @@ void Machine::halt(int exitCode) {
   std::exit(exitCode);
 }
 
-void Machine::runError(int code, std::source_location where) {
+void Machine::runError(int code, SourceLocation where) {
   if (errorCode_ == 0) {  // a failure inside the exit handler keeps the first error
     errorCode_ = code;
     errorSegment_ = stableHash16(baseName(where.file_name()));

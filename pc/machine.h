@@ -27,6 +27,24 @@
 
 namespace pc {
 
+// Where a run-time error or an allocation was asked for. std::source_location where the
+// library provides it; clang 14 with libstdc++ 12 (the fuzzing build) lacks the builtin it
+// needs, and gets the same file and line from the older builtins.
+#if defined(__cpp_lib_source_location)
+using SourceLocation = std::source_location;
+#else
+struct SourceLocation {
+  static constexpr SourceLocation current(const char* file = __builtin_FILE(),
+                                          unsigned line = __builtin_LINE()) {
+    return SourceLocation{file, line};
+  }
+  constexpr const char* file_name() const { return file_; }
+  constexpr unsigned line() const { return line_; }
+  const char* file_ = "";
+  unsigned line_ = 0;
+};
+#endif
+
 using InterruptHandler = std::function<void()>;
 using ExitProc = std::function<void()>;
 
@@ -107,7 +125,7 @@ class Machine {
   Heap heap;
   // GetMem as the programs use it unchecked: run-time error 203 on overflow.
   HeapBlock allocate(std::uint32_t bytes,
-                     std::source_location where = std::source_location::current());
+                     SourceLocation where = SourceLocation::current());
   const std::vector<Text>& arguments() const { return arguments_; }
   Text firstArgument() const { return arguments_.empty() ? Text() : arguments_.front(); }
 
@@ -130,7 +148,7 @@ class Machine {
   [[noreturn]] void halt(int exitCode);
   // A run-time error that nothing checks: sets errorCode and errorAddress, then halt(code).
   [[noreturn]] void runError(int code,
-                             std::source_location where = std::source_location::current());
+                             SourceLocation where = SourceLocation::current());
   int errorCode() const { return errorCode_; }        // 0: no run-time error
   std::uint16_t errorSegment() const { return errorSegment_; }
   std::uint16_t errorOffset() const { return errorOffset_; }

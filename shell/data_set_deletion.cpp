@@ -19,20 +19,17 @@ void tellFailure(App& app, std::string_view text) {
   tui::showMessage(app.screen, " Fehler "_cp, text, Red, LightGrey, Black, 2, tui::help::kDeleteDataSet);
 }
 
+bool gone(int dosError) {
+  return dosError == pc::dos::kFileNotFound || dosError == pc::dos::kPathNotFound;
+}
+
 }  // namespace
 
 void deleteDataSetFromDisk(App& app) {
   pc::Text chosen;
   chosen = tui::selectFileToLoad(app.auxScreen, "*.DAT"_cp, 0x3E, tui::help::kLoadDataSet);
-  // A directory or a vanished file: nothing to delete.
+  // A directory: nothing to delete.
   if (chosen.empty() || chosen.back() == '\\') return;
-  constexpr std::uint32_t kNotFound = 0xFFFFFFFF;  // findFileSize leaves it so
-  std::uint32_t size = kNotFound;
-  if (!tui::findFileSize(app.machine.dos, chosen, size)) {
-    // One that is there but cannot even be read is not deleted either; the user is told.
-    if (size != kNotFound) tellFailure(app, " Datei kann nicht gelöscht werden "_cp);
-    return;
-  }
   auto& dos = app.machine.dos;
   store::DataSetNames names;
   const store::NamesResult resolved = store::resolveDataSetNames(dos, chosen, names);
@@ -50,10 +47,17 @@ void deleteDataSetFromDisk(App& app) {
     return;
   }
   // Held from here until its files are gone, so that no other program opens it half deleted;
-  // one that another program holds is not deleted at all.
+  // one that another program holds is not deleted at all. A file that vanished meanwhile
+  // leaves nothing to delete; one that is there but cannot even be read is not deleted
+  // either, and the user is told.
   pc::DosFile held;
-  if (dos.open(names.dataFile, pc::OpenMode::ReadOnly, held) == pc::dos::kOk &&
-      held.lockForThisProgram() == pc::dos::kSharingViolation) {
+  const int opened = dos.open(names.dataFile, pc::OpenMode::ReadOnly, held);
+  if (gone(opened)) return;
+  if (opened != pc::dos::kOk) {
+    tellFailure(app, " Datei kann nicht gelöscht werden "_cp);
+    return;
+  }
+  if (held.lockForThisProgram() == pc::dos::kSharingViolation) {
     tui::showMessage(app.screen, " Achtung "_cp,
                      " Datensatz wird gerade von einem anderen Programm benutzt "_cp, Black,
                      LightGrey, White, 2, tui::help::kDataSetNotOpened);
@@ -69,15 +73,21 @@ void deleteDataSetFromDisk(App& app) {
     tellFailure(app, " Datei kann nicht gelöscht werden "_cp);
     return;
   }
-  std::uint32_t controlSize = 0;
-  if (tui::findFileSize(dos, names.controlFile, controlSize) &&
-      dos.remove(names.controlFile) != pc::dos::kOk) {
-    dos.syncDirectoryOf(names.dataFile);
+  // A data set whose control file is missing loses nothing more by its absence.
+  const int controlRemoved = dos.remove(names.controlFile);
+  // Until the directory is on disk a power cut may bring the removed files back, so a sync
+  // that fails is told like a removal that failed, and so is a close that fails: neither is
+  // ever taken for one that worked.
+  const bool synced = dos.syncDirectoryOf(names.dataFile) == pc::dos::kOk;
+  const bool closed = held.close() == pc::dos::kOk;
+  if (controlRemoved != pc::dos::kOk && !gone(controlRemoved)) {
     tellFailure(app, " Kontroll-Datei kann nicht gelöscht werden "_cp);
     return;
   }
-  dos.syncDirectoryOf(names.dataFile);
-  held.close();
+  if (!synced || !closed) {
+    tellFailure(app, " Fehler beim Löschen - Datensatz evtl. nicht gelöscht "_cp);
+    return;
+  }
   tui::showMessage(app.screen, " Information "_cp,
                    " Datensatz "_cp + names.name + " wurde gelöscht "_cp, Black, LightGrey, White,
                    2, tui::help::kDeleteDataSet);

@@ -69,6 +69,14 @@ void leaveDataSet(App& app) {
   runNoDataSetState(app);
 }
 
+// The same for a data set whose files were just replaced, where a close that fails is told:
+// false when one of them failed (both handles are gone all the same).
+bool closeReplacedHandles(store::DataSet& ds) {
+  const bool control = !ds.controlFile.isOpen() || ds.controlFile.file().close() == pc::dos::kOk;
+  const bool data = !ds.dataFile.isOpen() || ds.dataFile.file().close() == pc::dos::kOk;
+  return control && data;
+}
+
 bool reopenFiles(store::DataSet& ds) {
   dropFileHandles(ds);
   return store::openDataFile(ds) && ds.dataFile.file().lockForThisProgram() == pc::dos::kOk &&
@@ -118,6 +126,11 @@ void defragmentDataSet(App& app) {
       warn(app, "Fehler aufgetreten - Abbruch"_cp, tui::help::kDefragFailed);
       leaveDataSet(app);
       return;
+  }
+  if (!closeReplacedHandles(ds)) {
+    warn(app, "Fehler aufgetreten - Abbruch"_cp, tui::help::kDefragFailed);
+    leaveDataSet(app);
+    return;
   }
   if (!reopenFiles(ds)) {
     warn(app, "Datensatzdatei läßt sich nicht öffnen- Abbruch"_cp, tui::help::kDefragFailed);
@@ -206,6 +219,10 @@ void saveDataSetAs(App& app) {
       !tui::askYesNo(app.screen, " Achtung "_cp, "Datei existiert schon - Datei überschreiben ?"_cp,
                      Black, LightGrey, White, 2, tui::help::kFileExists))
     return;
+  // Nothing in this system writes or reads TARGET.OLD; it goes only so that no older file of
+  // that name is left beside the copy. A removal that fails is ignored, without a message:
+  // the copy does not depend on it, and a TARGET.OLD left behind harms nothing. (TARGET.STR
+  // needs no removal: the copy's control file replaces it whole.)
   app.machine.dos.remove(names.name + ".OLD"_cp);
 
   constexpr std::string_view kFailed = "Fehler aufgetreten !!! - Abbruch"_cp;

@@ -56,8 +56,12 @@ ReplaceResult replaceControlFile(pc::Dos& dos, const DataSetNames& names,
     return failed(error, ReplaceStep::SyncDirectory, false);
 
   // The old handle still reads the replaced file. Nothing was ever written through it (every
-  // change goes through a temporary), so its close has nothing left to lose.
-  if (controlFile.isOpen()) controlFile.file().close();
+  // change goes through a temporary), yet a close that fails says the file system is in
+  // trouble: it fails the replacement like a write, and the handle is gone all the same.
+  if (controlFile.isOpen()) {
+    if (const int error = controlFile.file().close())
+      return failed(error, ReplaceStep::CloseReplaced, false);
+  }
   if (const int error = dos.open(target, pc::OpenMode::ReadWrite, controlFile.file()))
     return failed(error, ReplaceStep::Reopen, false);
   return {};

@@ -29,8 +29,10 @@ std::vector<std::uint8_t> controlFileBytes(std::uint16_t header, const pc::HeapB
 int readControlHeader(pc::RecordFile& controlFile, std::uint16_t& header);
 
 // Which step of a replacement failed; Create and Rename mean that no new NAME.STR came into
-// being, the later ones that it did but could not be made durable or reopened.
-enum class ReplaceStep { None, Create, Write, Commit, Close, Rename, SyncDirectory, Reopen };
+// being, the later ones that it did but could not be made durable or reopened
+// (CloseReplaced: the handle on the file it replaced failed to close).
+enum class ReplaceStep { None, Create, Write, Commit, Close, Rename, SyncDirectory, CloseReplaced,
+                         Reopen };
 
 struct ReplaceResult {
   int error = 0;  // DOS error number, 0 on success
@@ -39,9 +41,9 @@ struct ReplaceResult {
 };
 
 // Makes bytes the complete content of NAME.STR through NAME.$ST, then opens controlFile
-// (closing what it held) on the new file for reading and writing. The new file keeps the
-// permission bits (and owner and group, where the process may set them) of the one it
-// replaces. A temporary that did not make it to the rename is removed again.
+// (closing what it held; a close that fails fails the replacement) on the new file for
+// reading and writing. The new file keeps the permission bits (and owner and group, where
+// the process may set them) of the one it replaces. A temporary that did not make it to the rename is removed again.
 ReplaceResult replaceControlFile(pc::Dos& dos, const DataSetNames& names,
                                  pc::RecordFile& controlFile,
                                  const std::vector<std::uint8_t>& bytes);

@@ -139,8 +139,10 @@ DataSetReplacement::Step DataSetReplacement::commit() {
   }
   int error = dos_.rename(temps_.newControl, target_.controlFile);
   if (error == pc::dos::kOk) error = dos_.syncDirectoryOf(target_.controlFile);
-  // The lock kept other programs away until the control file was in place.
-  data_.close();
+  // The lock kept other programs away until the control file was in place. A close that
+  // fails counts as a failed swap: it is never taken for one that worked.
+  const int closed = data_.close();
+  if (error == pc::dos::kOk) error = closed;
   if (error) fail(Step::SwapControl, error);
   return failedAt_;
 }

@@ -17,13 +17,18 @@ using fixtures::words;
 
 const std::string kToTable = "<Enter> <Esc> <Alt-D> l <Enter> <Esc> ";
 
-TEST(DateiLoeschen, RemovesBothFilesOfTheChosenDataSetAfterAskingByName) {
-  Sandbox box;
+// EINS with two films, ZWEI with three.
+void twoDataSets(const Sandbox& box) {
   box.installRuntimeFiles();
   box.writeFile("EINS.DAT", fixtures::dataFile(2));
   box.writeFile("EINS.STR", words({2, 1, 2}));
   box.writeFile("ZWEI.DAT", fixtures::dataFile(3));
   box.writeFile("ZWEI.STR", words({3, 1, 2, 3}));
+}
+
+TEST(DateiLoeschen, RemovesBothFilesOfTheChosenDataSetAfterAskingByName) {
+  Sandbox box;
+  twoDataSets(box);
   box.writeFile("ANDERES.TXT", "bleibt");
   const int toEins = downsTo(box, "EINS.DAT");
   const int toZwei = downsTo(box, "ZWEI.DAT");
@@ -63,6 +68,33 @@ TEST(DateiLoeschen, TheOpenDataSetIsNotDeletedAndNAnswersNo) {
               "<Enter> n");
   EXPECT_TRUE(box.exists("EINS.DAT"));
   EXPECT_TRUE(box.exists("EINS.STR"));
+}
+
+// A removal that is not on disk, or a file that cannot be read, is never reported as done.
+TEST(DateiLoeschen, AFailedSyncCloseOrOpenIsToldAndNeverReportedAsDone) {
+  struct Case {
+    const char* faults;
+    const char* message;
+    bool dataFileStays;  // refused before the question
+  };
+  const Case cases[] = {
+      {"commit:EINS.DAT=101", "Fehler beim Löschen - Datensatz evtl. nicht gelöscht", false},
+      {"close:EINS.DAT=101", "Fehler beim Löschen - Datensatz evtl. nicht gelöscht", false},
+      {"open:EINS.DAT=5", "Datei kann nicht gelöscht werden", true},
+      {"remove:EINS.STR=5", "Kontroll-Datei kann nicht gelöscht werden", false},
+  };
+  for (const Case& c : cases) {
+    Sandbox box;
+    twoDataSets(box);
+    const std::string keys = "<Enter> <Esc> <Alt-D> l " + downs(downsTo(box, "ZWEI.DAT")) +
+                             "<Enter> <Esc> <Alt-D> c " + downs(downsTo(box, "EINS.DAT")) +
+                             "<Enter> " + (c.dataFileStays ? "" : "j ") + "<snap told>";
+    const auto r = box.run("spulwerk", {kLaunchArgument}, keys, {{"PC_FAULTS", c.faults}});
+    const auto& told = r.snap("told");
+    EXPECT_NE(told.find(c.message).first, 0) << c.faults << "\n" << told.dump();
+    EXPECT_EQ(told.find("wurde gelöscht").first, 0) << c.faults << "\n" << told.dump();
+    EXPECT_EQ(box.exists("EINS.DAT"), c.dataFileStays) << c.faults;
+  }
 }
 
 TEST(BearbeitenMenu, AnsichtBlockSwitchesTheViewAndTheMenuOffersTabelleNext) {

@@ -395,7 +395,14 @@ LoopCounts runFaultLoop(const Command& command) {
       const std::vector<std::string> ran = lines(box.readFile(kTraceName));
       EXPECT_TRUE(ran.size() > k && ran[k] == trace[k])
           << context << ": the run took another course before the fault";
-      ++counts.outcomes[judgeRun(box, command, e, r, action == "crash", context)];
+      const std::string outcome = judgeRun(box, command, e, r, action == "crash", context);
+      ++counts.outcomes[outcome];
+      // A failure told to nobody, although the command went on as if the operation had worked.
+      const bool mayBeUnsaid = std::find(command.mayFailUnsaid.begin(), command.mayFailUnsaid.end(),
+                                         trace[k]) != command.mayFailUnsaid.end();
+      EXPECT_TRUE(action == "crash" || mayBeUnsaid || outcome.rfind("no message", 0) != 0)
+          << context << ": the operation failed and the command said nothing\n"
+          << (r.screens.empty() ? "no screen" : r.last().dump());
     }
   }
   return counts;

@@ -29,6 +29,11 @@ struct Command {
   // changing a film write the new record before the control file names it, so that an
   // interruption may leave an unnamed record behind, which nothing shows.)
   bool wholeDataFiles = false;
+  // The operations (their trace lines) whose failure the command rightly passes over without
+  // a word, since nothing of what it was asked to do depends on them. Any other operation
+  // that fails must be told, by a message or the fatal-error report, whatever state the
+  // files are left in.
+  std::vector<std::string> mayFailUnsaid = {};
 };
 
 // GoogleTest names a row by its name rather than by its bytes.

@@ -65,8 +65,9 @@ const std::vector<Command>& writingCommands() {
     {"Sort", "spulwerk", films, kToTable, "<Alt-O> f <Enter>", {"FILME"}, "", true},
     {"Defragment", "spulwerk", films, kToTable, "<Alt-B> d j", {"FILME"}, "", true},
     {"UndoAll", "spulwerk", films, kToTable, "<Alt-D> r j", {"FILME"}, "", true},
+    // A KOPIE.OLD that cannot be removed is a stray file beside a complete copy.
     {"SaveAs", "spulwerk", films, kToTable, "<Alt-D> u KOPIE <Enter>", {"FILME", "KOPIE"}, "",
-     true},
+     true, {"remove KOPIE.OLD"}},
     {"Swap", "spulwerk", films, kToTable, "<Alt-B> n 1 <Enter> 3 <Enter>", {"FILME"}, "", true},
     {"DeleteDataSet", "spulwerk", twoDataSets, kToDesk + "<Alt-D> l {FILME.DAT}<Esc> ",
      "<Alt-D> c {ANDERS.DAT}j", {"FILME", "ANDERS"}, "", true},
