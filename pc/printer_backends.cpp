@@ -169,12 +169,12 @@ std::int64_t monotonicMs() {
   return std::int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-std::unique_ptr<PrinterBackend> makePrinterBackend(std::string_view spec, std::string& note) {
-  const std::size_t colon = spec.find(':');
-  const std::string_view kind = spec.substr(0, colon == std::string_view::npos ? 0 : colon);
-  const std::string rest(colon == std::string_view::npos ? "" : spec.substr(colon + 1));
+std::unique_ptr<PrinterBackend> makePrinterBackend(std::string_view setting, std::string& note) {
+  const std::size_t colon = setting.find(':');
+  const std::string_view kind = setting.substr(0, colon == std::string_view::npos ? 0 : colon);
+  const std::string rest(colon == std::string_view::npos ? "" : setting.substr(colon + 1));
   if (rest.empty()) {
-    note = "PC_PRINTER: " + std::string(spec) +
+    note = "PC_PRINTER: " + std::string(setting) +
            " names no printer (file:PATH, dev:PATH, cmd:COMMAND or sim:PATH)";
     return nullptr;
   }
@@ -206,7 +206,7 @@ std::unique_ptr<PrinterBackend> makePrinterBackend(std::string_view spec, std::s
     }
     return makeSpoolBackend(std::move(words));
   }
-  note = "PC_PRINTER: " + std::string(spec) +
+  note = "PC_PRINTER: " + std::string(setting) +
          " names no printer (file:PATH, dev:PATH, cmd:COMMAND or sim:PATH)";
   return nullptr;
 }

@@ -65,7 +65,7 @@ class PrinterBackend {
 // The backend for a PC_PRINTER value. nullptr, with a note in `note`, when the value names
 // no backend or the backend cannot work at all (a malformed command, a path that is no
 // character device).
-std::unique_ptr<PrinterBackend> makePrinterBackend(std::string_view spec, std::string& note);
+std::unique_ptr<PrinterBackend> makePrinterBackend(std::string_view setting, std::string& note);
 
 // Real time in milliseconds, for the backends that wait for a real device or command.
 std::int64_t monotonicMs();

@@ -26,11 +26,11 @@ std::string cp437BytesToUtf8(std::string_view bytes) {
 PrinterPort::PrinterPort(Machine& machine) : machine_(machine) {}
 PrinterPort::~PrinterPort() = default;
 
-void PrinterPort::connect(const std::string& spec, const std::string& charset) {
+void PrinterPort::connect(const std::string& setting, const std::string& charset) {
   backend_.reset();
-  if (spec.empty()) return;
+  if (setting.empty()) return;
   std::string note;
-  backend_ = makePrinterBackend(spec, note);
+  backend_ = makePrinterBackend(setting, note);
   if (!note.empty()) notes_.push_back(note);
   if (!backend_) return;
   if (charset == "cp437")

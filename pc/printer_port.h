@@ -69,7 +69,7 @@ class PrinterPort {
   // Puts the backend behind the port from a PC_PRINTER value ("" for none); charset as
   // PC_PRINTER_CHARSET gives it, or the backend's default when empty. A backend that cannot
   // be set up leaves a note (see takeNotes) and the port without a printer.
-  void connect(const std::string& spec, const std::string& charset);
+  void connect(const std::string& setting, const std::string& charset);
   // Tests put a backend of their own behind the port.
   void connect(std::unique_ptr<PrinterBackend> backend, PrinterCharset charset);
   bool hasPrinter() const { return backend_ != nullptr; }

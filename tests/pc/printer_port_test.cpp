@@ -27,9 +27,9 @@ std::vector<std::string> namesIn(const std::string& path) {
   return out;
 }
 
-pc::MachineSettings printerSettings(const std::string& spec, const std::string& charset = "") {
+pc::MachineSettings printerSettings(const std::string& setting, const std::string& charset = "") {
   pc::MachineSettings settings = pc_test::testSettings();
-  settings.printer = spec;
+  settings.printer = setting;
   settings.printerCharset = charset;
   return settings;
 }
