@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,7 +29,16 @@ bool copyIfDifferent(const std::string& shareDir, const std::string& dir, const 
     return false;
   }
   if (hostfiles::readFile(to, present, ignored) && present == shipped) return true;
-  if (hostfiles::writeFileAtomically(to, shipped, ignored)) return true;
+  if (hostfiles::writeFileAtomically(to, shipped, ignored)) {
+    // The copy keeps the shipped file's time stamp, so the file dialog lists the same date
+    // and time in every working directory (and a key script sees the same screens).
+    struct stat st{};
+    if (::stat(from.c_str(), &st) == 0) {
+      const timespec times[2] = {st.st_atim, st.st_mtim};
+      ::utimensat(AT_FDCWD, to.c_str(), times, 0);
+    }
+    return true;
+  }
   error = "Die Datei " + std::string(name) + " kann nicht im Verzeichnis " + dir +
           " abgelegt werden: " + reasonOf(errno);
   return false;
