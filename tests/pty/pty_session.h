@@ -73,17 +73,17 @@ class PtySession {
     ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
 
-  // Reads the output until done() holds; false (and a failure) if it never does.
+  // Reads the output until done() holds; false (and a failure) if it never does. done() is
+  // asked after each read, so the terminal model then shows all that has arrived.
   bool waitFor(const std::function<bool()>& done, const std::string& what) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        ADD_FAILURE() << "waited in vain for " << what << "\nscreen:\n" << screen();
-        return false;
-      }
-      readOutput(100);
-    }
-    return true;
+    return waitUntil(done, what, false);
+  }
+
+  // The same for a state that may pass within what one read brings (one program's last
+  // picture and the next program's first, say): done() is asked after every byte, and the
+  // terminal model stops at the first byte after which it holds; the rest follows later.
+  bool waitForPassing(const std::function<bool()>& done, const std::string& what) {
+    return waitUntil(done, what, true);
   }
 
   // 0-based row and column, as the terminal model counts.
@@ -110,6 +110,7 @@ class PtySession {
     ended_ = true;
     while (readOutput(50)) {
     }
+    feedAll();
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
@@ -186,6 +187,34 @@ class PtySession {
     ::close(pidPipe[0]);
   }
 
+  bool waitUntil(const std::function<bool()>& done, const std::string& what, bool byteByByte) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    for (;;) {
+      if (byteByByte) {
+        if (done()) return true;
+        for (; fed_ < output_.size();) {
+          vt.feed(std::string_view(output_).substr(fed_++, 1));
+          if (done()) return true;
+        }
+      } else {
+        feedAll();
+        if (done()) return true;
+      }
+      if (std::chrono::steady_clock::now() > deadline) {
+        feedAll();
+        ADD_FAILURE() << "waited in vain for " << what << "\nscreen:\n" << screen();
+        return false;
+      }
+      readOutput(100);
+    }
+  }
+
+  void feedAll() {
+    vt.feed(std::string_view(output_).substr(fed_));
+    fed_ = output_.size();
+  }
+
+  // Collects what the job wrote; the terminal model takes it in as the waits need it.
   bool readOutput(int timeoutMs) {
     pollfd fd{master_, POLLIN, 0};
     if (::poll(&fd, 1, timeoutMs) <= 0 || !(fd.revents & POLLIN)) return false;
@@ -193,7 +222,6 @@ class PtySession {
     const ssize_t n = ::read(master_, buffer, sizeof buffer);
     if (n <= 0) return false;
     output_.append(buffer, static_cast<std::size_t>(n));
-    vt.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
     answerQueries();
     return true;
   }
@@ -211,6 +239,7 @@ class PtySession {
   pid_t shell_ = -1, job_ = -1;
   bool ended_ = false;
   std::string output_;
+  std::size_t fed_ = 0;  // how much of output_ the terminal model has taken in
   std::size_t attributesAnswered_ = 0;
 };
 

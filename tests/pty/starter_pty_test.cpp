@@ -47,7 +47,8 @@ TEST(StarterOnPty, LoadingScreenThenSpulwerksIntroThenTheCatalogue) {
   ptytest::PtySession p(starterIn(box));
   std::string shade;
   for (int i = 0; i < 80; ++i) shade += "░";
-  ASSERT_TRUE(p.waitFor(
+  // Both pictures may come in one read, so the terminal model is asked after every byte.
+  ASSERT_TRUE(p.waitForPassing(
       [&] {
         return p.vt.text(0, 0, 80) == shade && p.vt.text(24, 0, 80) == shade &&
                p.vt.text(11, 24, 30) == "Lade <SPULWERK> - Bitte warten";
@@ -59,7 +60,7 @@ TEST(StarterOnPty, LoadingScreenThenSpulwerksIntroThenTheCatalogue) {
 
   // SPULWERK starts over it: its picture grows from the top and the bottom while the middle
   // still shows the loading screen, and the terminal is never cleared in between.
-  ASSERT_TRUE(p.waitFor(
+  ASSERT_TRUE(p.waitForPassing(
       [&] {
         return p.vt.text(row, 0, 80) == introText &&
                p.vt.text(11, 24, 30) == "Lade <SPULWERK> - Bitte warten";
