@@ -2,6 +2,7 @@
 # Long fuzz runs: builds the libFuzzer targets with clang (build-fuzz) and runs each for
 # SECONDS (default 3600), keeping what the runs find in build-fuzz/corpus for the next run and
 # crashing inputs in build-fuzz/crashes. Prints each target's executions.
+# JOBS and RUNS work as in scripts/fuzz.
 #   bench/fuzz_long.sh [SECONDS] [TARGET...]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
