@@ -10,7 +10,7 @@
 
 #include "tests/e2e/file_dialog_keys.h"
 #include "tests/e2e/fixtures.h"
-#include "tests/pty/pty_session.h"
+#include "tests/pty/spulwerk_on_pty.h"
 #include "tests/support/e2e.h"
 
 namespace {
@@ -22,49 +22,13 @@ using fixtures::words;
 const std::string kToDesk = "<Enter> <Esc> ";
 
 // SPULWERK in the terminal with FILME open in the table view.
-class FirstProgram {
+class FirstProgram : public ptytest::SpulwerkOnPty {
  public:
   explicit FirstProgram(const Sandbox& box, const std::string& faults = "")
-      : session_(ptytest::Launch{std::string(SPULWERK_BIN_DIR) + "/spulwerk",
-                                 {kLaunchArgument},
-                                 box.dir(),
-                                 {"PC_STATE=" + box.path("pc-state-first"), "PC_ESC_DELAY=25",
-                                  "PC_FAULTS=" + faults}}) {}
-
-  // Waits until text stands somewhere in the 0-based row.
-  bool waitInRow(int row, const std::string& text) {
-    return session_.waitFor(
-        [&] { return session_.vt.text(row, 0, 80).find(text) != std::string::npos; },
-        "\"" + text + "\" in row " + std::to_string(row + 1));
-  }
-
-  bool openFilme() {
-    if (!waitInRow(24, "Taste dr")) return false;
-    session_.send("\r");  // past the intro
-    if (!waitInRow(3, "Hilfe von Spulwerk")) return false;
-    session_.send("\x1b");
-    if (!waitInRow(24, "Kein Datensatz aktiv")) return false;
-    session_.send("\x1b" "d");
-    if (!waitInRow(24, "Ein bestehender Datensatz wird geladen")) return false;
-    session_.send("l");
-    if (!waitInRow(4, "FILME.DAT")) return false;
-    session_.send("\r");
-    if (!waitInRow(3, "Hilfe von Spulwerk")) return false;
-    session_.send("\x1b");
-    return waitInRow(24, "Lesen 1/3");
-  }
-
-  ptytest::PtySession& session() { return session_; }
-
- private:
-  ptytest::PtySession session_;
+      : SpulwerkOnPty(box, "pc-state-first", faults) {}
 };
 
-void writeFilme(const Sandbox& box) {
-  box.installRuntimeFiles();
-  box.writeFile("FILME.DAT", fixtures::dataFile(3));
-  box.writeFile("FILME.STR", words({3, 3, 1, 2}));
-}
+using ptytest::writeFilme;
 
 // Laden of FILME in a second, headless SPULWERK: the screen after its opening.
 e2e::RunResult loadInSecondProgram(const Sandbox& box) {

@@ -10,6 +10,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -65,6 +66,7 @@ class PtySession {
     }
     if (master_ >= 0) ::close(master_);
     if (slave_ >= 0) ::close(slave_);
+    if (statusRead_ >= 0) ::close(statusRead_);
   }
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
@@ -94,7 +96,8 @@ class PtySession {
                    "\"" + text + "\" at row " + std::to_string(row + 1));
   }
 
-  // Waits for the end; the exit code, or -1.
+  // Waits for the end; the exit code the shell reports (128 + the signal that ended the job),
+  // or -1. jobStatus() then tells an exit from a death by a signal.
   int finish() {
     int status = 0;
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
@@ -108,10 +111,24 @@ class PtySession {
       readOutput(20);
     }
     ended_ = true;
+    if (::read(statusRead_, &jobStatus_, sizeof jobStatus_) != sizeof jobStatus_)
+      ADD_FAILURE() << "the shell did not report how the job ended";
     while (readOutput(50)) {
     }
     feedAll();
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // The job's wait status (WIFEXITED, WTERMSIG, ...), once finish() has returned.
+  int jobStatus() const { return jobStatus_; }
+  // The program's process id, for signals sent to it.
+  pid_t job() const { return job_; }
+
+  // The terminal window goes away: the program's terminal hangs up. The shell outlives the
+  // hang-up, so that the test sees how the program ended.
+  void closeMaster() {
+    ::close(master_);
+    master_ = -1;
   }
 
   bool restored() const {
@@ -153,8 +170,15 @@ class PtySession {
       ADD_FAILURE() << "pipe";
       return;
     }
+    int statusPipe[2];
+    if (::pipe2(statusPipe, O_CLOEXEC) != 0) {
+      ADD_FAILURE() << "pipe";
+      return;
+    }
     shell_ = ::fork();
     if (shell_ == 0) {
+      // The master side is the test's alone, so that closing it hangs the terminal up.
+      ::close(master_);
       ::setsid();
       ::ioctl(slave_, TIOCSCTTY, 0);
       int go[2];
@@ -169,20 +193,33 @@ class PtySession {
         ::dup2(slave_, 0);
         ::dup2(slave_, 1);
         ::dup2(slave_, 2);
-        for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP}) ::signal(sig, SIG_DFL);
+        // A shell starts a foreground job with the default signal dispositions and no signal
+        // blocked, whatever the test runner inherited. The signals that dump core leave no
+        // core file behind.
+        for (int sig = 1; sig <= SIGRTMAX; ++sig)
+          if (sig != SIGKILL && sig != SIGSTOP) ::signal(sig, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
       }
       ::setpgid(job, job);
       ::tcsetpgrp(slave_, job);
+      ::signal(SIGHUP, SIG_IGN);
       [[maybe_unused]] ssize_t n = ::write(go[1], "g", 1);
       n = ::write(pidPipe[1], &job, sizeof job);
       int status = 0;
       while (::waitpid(job, &status, 0) < 0 && errno == EINTR) {
       }
+      n = ::write(statusPipe[1], &status, sizeof status);
       ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
     }
     ::close(pidPipe[1]);
+    ::close(statusPipe[1]);
+    statusRead_ = statusPipe[0];
     if (::read(pidPipe[0], &job_, sizeof job_) != sizeof job_) ADD_FAILURE() << "no job";
     ::close(pidPipe[0]);
   }
@@ -216,6 +253,10 @@ class PtySession {
 
   // Collects what the job wrote; the terminal model takes it in as the waits need it.
   bool readOutput(int timeoutMs) {
+    if (master_ < 0) {  // closed: only the wait for the end goes on
+      ::poll(nullptr, 0, timeoutMs);
+      return false;
+    }
     pollfd fd{master_, POLLIN, 0};
     if (::poll(&fd, 1, timeoutMs) <= 0 || !(fd.revents & POLLIN)) return false;
     char buffer[8192];
@@ -238,6 +279,8 @@ class PtySession {
   termios original_{};
   pid_t shell_ = -1, job_ = -1;
   bool ended_ = false;
+  int statusRead_ = -1;  // the shell writes the job's wait status here
+  int jobStatus_ = 0;
   std::string output_;
   std::size_t fed_ = 0;  // how much of output_ the terminal model has taken in
   std::size_t attributesAnswered_ = 0;
