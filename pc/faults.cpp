@@ -90,10 +90,12 @@ bool FaultPlan::parse(std::string_view ruleText, std::string& error) {
 
     const std::string_view action = trim(text.substr(equals + 1));
     if (sameWord(action, "crash")) {
-      rule.error = -1;
+      rule.error = kCrash;
+    } else if (sameWord(action, "stop")) {
+      rule.error = kStop;
     } else {
       rule.error = positiveNumber(action, 255);
-      if (rule.error == 0) return fail("action must be a DOS error number 1..255 or crash");
+      if (rule.error == 0) return fail("action must be a DOS error number 1..255, crash or stop");
     }
     rules.push_back(std::move(rule));
   }
@@ -143,7 +145,11 @@ int FaultPlan::check(FileOp op, std::string_view fileName, std::string_view othe
     if (result == 0 && (rule.nth == 0 || rule.seen == rule.nth)) result = rule.error;
   }
   // As a power cut would: nothing is flushed, nothing runs on the way out.
-  if (result < 0) std::raise(SIGKILL);
+  if (result == kCrash) std::raise(SIGKILL);
+  if (result == kStop) {
+    std::raise(SIGSTOP);
+    return 0;
+  }
   return result;
 }
 

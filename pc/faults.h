@@ -13,7 +13,9 @@
 //   ACTION  a DOS error number (5, 101, 152, ...) that the operation reports (for xmsmove
 //           the XMS error code, 169 for A9h), or "crash":
 //           the process ends on the spot with SIGKILL before the operation happens, as a
-//           power cut would
+//           power cut would, or "stop": the process stops (SIGSTOP) before the operation
+//           and carries on with it once continued, so that a test can send a signal or hang
+//           the terminal up at that very moment
 // Example: PC_FAULTS="write:*.STR#3=101;create:Temporar.$$$=5"
 // Every rule counts the operations it matches, also while another rule is the one that
 // fires; when several rules fire at once, the one written first decides. White space
@@ -60,8 +62,9 @@ class FaultPlan {
     std::string mask;
     int nth = 0;     // 0: every time
     int seen = 0;
-    int error = 0;   // -1: crash
+    int error = 0;   // kCrash, kStop or the DOS error
   };
+  static constexpr int kCrash = -1, kStop = -2;
   void trace(FileOp op, std::string_view fileName, std::string_view otherName) const;
 
   std::vector<Rule> rules_;

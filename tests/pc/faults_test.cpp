@@ -18,7 +18,7 @@ namespace dos = pc::dos;
 TEST(FaultPlanParse, AcceptsTheDocumentedForms) {
   for (const char* ruleText : {"", "write:*.STR#3=101", "write:*.STR#3=101;create:Temporar.$$$=5",
                            " Commit : demo.dat = 101 , rename:*=crash ;", "READ:*#1=100",
-                           "find:*.DAT=152"}) {
+                           "find:*.DAT=152", "rename:*.$ST#1=stop"}) {
     pc::FaultPlan plan;
     std::string error;
     EXPECT_TRUE(plan.parse(ruleText, error)) << ruleText << ": " << error;
@@ -169,6 +169,27 @@ TEST_F(DosTest, CrashEndsTheProcessBeforeTheOperation) {
   ASSERT_TRUE(WIFSIGNALED(writeStatus));
   EXPECT_EQ(WTERMSIG(writeStatus), SIGKILL);
   EXPECT_EQ(dir.read("OLD.STR"), "first");
+}
+
+TEST_F(DosTest, StopHaltsTheProcessBeforeTheOperationUntilItIsContinued) {
+  plan("write:OLD.STR#2=stop");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    pc::DosFile f;
+    if (dos.create("OLD.STR", f) != 0) ::_exit(3);
+    f.write("first", 5);
+    f.write("second", 6);
+    ::_exit(f.close() == 0 ? 0 : 4);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
+  ASSERT_TRUE(WIFSTOPPED(status));
+  EXPECT_EQ(dir.read("OLD.STR"), "first");
+  ::kill(child, SIGCONT);
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(dir.read("OLD.STR"), "firstsecond");
 }
 
 }  // namespace

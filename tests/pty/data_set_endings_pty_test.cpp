@@ -1,7 +1,8 @@
 // SPULWERK on a terminal with a data set open, ended by a signal, a crash or a lost terminal
-// while a change is being typed: the data set holds exactly what was stored before, nothing of
-// the unfinished edit, its lock goes with the program, and the next start finds no temporary
-// file left over.
+// while a change is being typed, or while a film is being stored: the data set holds exactly
+// what was stored before (or, in the middle of storing, exactly the state before or after
+// the film), nothing of the unfinished edit, its lock goes with the program, and the next
+// start finds no temporary file left over.
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -43,13 +44,6 @@ struct Ending {
   bool crash;  // a fault signal, which AddressSanitizer's own handler may take over
   bool terminalStays;
 };
-
-std::set<std::string> fileNames(const Sandbox& box) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(box.dir()))
-    names.insert(entry.path().filename().string());
-  return names;
-}
 
 // Empty when the file holds exactly the expected bytes; else where it departs from them.
 std::string departure(const Sandbox& box, const std::string& name, const std::string& expected) {
@@ -99,8 +93,8 @@ bool storeOneAndStartEditing(SpulwerkOnPty& program) {
 
 void killJob(PtySession& session, int sig) { ::kill(session.job(), sig); }
 
-TEST(DataSetEndingsOnPty, NoEndingDamagesTheDataSetOrLeavesItLocked) {
-  const std::vector<Ending> endings = {
+std::vector<Ending> allEndings() {
+  return {
       {"SIGTERM", [](PtySession& s) { killJob(s, SIGTERM); }, SIGTERM, false, true},
       {"SIGHUP", [](PtySession& s) { killJob(s, SIGHUP); }, 0, false, true},
       {"SIGINT", [](PtySession& s) { killJob(s, SIGINT); }, SIGINT, false, true},
@@ -115,24 +109,65 @@ TEST(DataSetEndingsOnPty, NoEndingDamagesTheDataSetOrLeavesItLocked) {
        },
        0, false, false},
   };
-  const std::string storedDat = fixtures::dataFile(3) + fixtures::film(kStoredTitle);
-  const std::string storedStr = fixtures::words({3, 3, 1, 2, 4});
+}
 
-  for (const Ending& ending : endings) {
+// A sandbox with FILME (and no intro picture: the program starts at the help page, six
+// seconds sooner); names() lists the files in it.
+class FilmeBox : public Sandbox {
+ public:
+  FilmeBox() {
+    ptytest::writeFilme(*this);
+    std::filesystem::remove(path("SPULWERK.ITR"));
+  }
+  std::set<std::string> names() const {
+    std::set<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(dir()))
+      found.insert(entry.path().filename().string());
+    return found;
+  }
+};
+
+// The next start in the same directory, where the program opens FILME: it clears what an
+// interrupted change left behind. The screen once it is open.
+e2e::Snapshot openInTheNextStart(const Sandbox& box) {
+  const auto next =
+      box.run("spulwerk", {e2e::kLaunchArgument},
+              "<Esc> <Alt-D> l " + fixtures::pick(box, "FILME.DAT") + "<Esc> <snap opened>",
+              {{"PC_STATE", box.path("pc-state-second")}});
+  return next.snap("opened");
+}
+
+void expectUnlocked(const Sandbox& box) {
+  pc::HostFileLock lock;
+  EXPECT_EQ(lock.acquire(box.path("FILME.DAT")), pc::LockResult::Locked)
+      << "the data set is still locked";
+}
+
+// Nothing in the box but what was there before the program and its run files.
+void expectNothingLeft(const FilmeBox& box, const std::set<std::string>& before) {
+  for (const std::string& name : box.names())
+    EXPECT_TRUE(before.count(name) == 1 || kRunFiles.count(name) == 1)
+        << name << " is left in the sandbox";
+}
+
+const std::string kFilmeDat = fixtures::dataFile(3);
+const std::string kFilmeStr = fixtures::words({3, 3, 1, 2});
+const std::string kStoredDat = kFilmeDat + fixtures::film(kStoredTitle);
+const std::string kStoredStr = fixtures::words({3, 3, 1, 2, 4});
+
+TEST(DataSetEndingsOnPty, NoEndingDamagesTheDataSetOrLeavesItLocked) {
+  for (const Ending& ending : allEndings()) {
     SCOPED_TRACE(ending.what);
-    Sandbox box;
-    ptytest::writeFilme(box);
-    // Without its intro picture the program starts at the help page, six seconds sooner.
-    std::filesystem::remove(box.path("SPULWERK.ITR"));
-    const std::set<std::string> shipped = fileNames(box);
+    FilmeBox box;
+    const std::set<std::string> before = box.names();
 
     SpulwerkOnPty program(box, "pc-state-first");
     ASSERT_TRUE(program.openFilme()) << program.session().screen();
     ASSERT_TRUE(storeOneAndStartEditing(program)) << program.session().screen();
     // The stored film is on disk before the ending: what the files hold afterwards is the
     // ending's doing.
-    ASSERT_EQ(departure(box, "FILME.DAT", storedDat), "");
-    ASSERT_EQ(departure(box, "FILME.STR", storedStr), "");
+    ASSERT_EQ(departure(box, "FILME.DAT", kStoredDat), "");
+    ASSERT_EQ(departure(box, "FILME.STR", kStoredStr), "");
 
     ending.deliver(program.session());
     program.session().finish();
@@ -142,28 +177,74 @@ TEST(DataSetEndingsOnPty, NoEndingDamagesTheDataSetOrLeavesItLocked) {
       EXPECT_TRUE(program.session().restored());
     }
 
-    EXPECT_EQ(departure(box, "FILME.DAT", storedDat), "");
-    EXPECT_EQ(departure(box, "FILME.STR", storedStr), "");
+    EXPECT_EQ(departure(box, "FILME.DAT", kStoredDat), "");
+    EXPECT_EQ(departure(box, "FILME.STR", kStoredStr), "");
     EXPECT_EQ(box.readFile("FILME.DAT").find(kUnsavedText), std::string::npos)
         << "the unsaved edit is in the data file";
+    expectUnlocked(box);
 
-    {
-      pc::HostFileLock lock;
-      EXPECT_EQ(lock.acquire(box.path("FILME.DAT")), pc::LockResult::Locked)
-          << "the data set is still locked";
+    const e2e::Snapshot opened = openInTheNextStart(box);
+    EXPECT_TRUE(opened.rowContains(25, "Lesen 1/4")) << opened.dump();
+    EXPECT_EQ(departure(box, "FILME.DAT", kStoredDat), "");
+    EXPECT_EQ(departure(box, "FILME.STR", kStoredStr), "");
+    expectNothingLeft(box, before);
+  }
+}
+
+// The ending comes while the new film is being stored: the program stops (PC_FAULTS "stop")
+// before one of the file operations, gets the ending there, and is continued. A signal ends
+// it on the spot, which leaves the data set as it was before the film (a record in the data
+// file that the control file does not name is no film); a hang-up lets it finish storing and
+// end at its next wait for a key. Either way the next start finds a whole data set and
+// clears the temporary file.
+TEST(DataSetEndingsOnPty, AnEndingWhileAFilmIsStoredLeavesTheDataSetBeforeOrAfterIt) {
+  struct Moment {
+    std::string what;
+    std::string fault;
+    std::string datWhenCut;   // FILME.DAT when a signal ends the program there
+    bool controlTempWhenCut;  // FILME.$ST is there until the next start
+  };
+  const Moment moments[] = {
+      {"before the film is written", "write:FILME.DAT#1=stop", kFilmeDat, false},
+      {"the new control file written, before it replaces FILME.STR", "rename:FILME.$ST#1=stop",
+       kStoredDat, true},
+  };
+  for (const Moment& moment : moments) {
+    for (const Ending& ending : allEndings()) {
+      SCOPED_TRACE(moment.what + ", " + ending.what);
+      FilmeBox box;
+      const std::set<std::string> before = box.names();
+
+      SpulwerkOnPty program(box, "pc-state-first", moment.fault);
+      PtySession& session = program.session();
+      ASSERT_TRUE(program.openFilme()) << session.screen();
+      session.send("\x1b[18~");  // F7
+      ASSERT_TRUE(program.waitInRow(24, "Datensatz anh"));
+      session.send(kStoredTitle + "\x1b");
+      ASSERT_TRUE(program.waitInRow(12, "Datensatz speichern"));
+      session.send("j");
+      ASSERT_TRUE(session.waitFor([&] { return session.jobState() == 'T'; },
+                                  "the program stopped at the file operation"));
+      ending.deliver(session);
+      ::kill(session.job(), SIGCONT);
+      session.finish();
+      const int status = session.jobStatus();
+      EXPECT_TRUE(endedAsExpected(status, ending)) << describe(status);
+      if (ending.terminalStays) {
+        EXPECT_TRUE(session.restored());
+      }
+
+      const bool cut = ending.signal != 0;
+      EXPECT_EQ(departure(box, "FILME.DAT", cut ? moment.datWhenCut : kStoredDat), "");
+      EXPECT_EQ(departure(box, "FILME.STR", cut ? kFilmeStr : kStoredStr), "");
+      EXPECT_EQ(box.exists("FILME.$ST"), cut && moment.controlTempWhenCut);
+      expectUnlocked(box);
+
+      const e2e::Snapshot opened = openInTheNextStart(box);
+      EXPECT_TRUE(opened.rowContains(25, cut ? "Lesen 1/3" : "Lesen 1/4")) << opened.dump();
+      EXPECT_EQ(departure(box, "FILME.STR", cut ? kFilmeStr : kStoredStr), "");
+      expectNothingLeft(box, before);
     }
-    // The next start, in the same directory: it opens the data set, clearing what an
-    // interrupted change would have left.
-    const auto next = box.run(
-        "spulwerk", {e2e::kLaunchArgument},
-        "<Esc> <Alt-D> l " + fixtures::pick(box, "FILME.DAT") + "<Esc> <snap opened>",
-        {{"PC_STATE", box.path("pc-state-second")}});
-    EXPECT_TRUE(next.snap("opened").rowContains(25, "Lesen 1/4")) << next.snap("opened").dump();
-    EXPECT_EQ(departure(box, "FILME.DAT", storedDat), "");
-    EXPECT_EQ(departure(box, "FILME.STR", storedStr), "");
-    for (const std::string& name : fileNames(box))
-      EXPECT_TRUE(shipped.count(name) == 1 || kRunFiles.count(name) == 1)
-          << name << " is left in the sandbox";
   }
 }
 

@@ -18,7 +18,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,16 @@ namespace ptytest {
 
 // Safety net only: every wait ends as soon as its condition holds.
 inline constexpr auto kPatience = std::chrono::seconds(30);
+
+// A process's state as /proc shows it: 'S' sleeping, 'R' running, 'T' stopped, ...; '?' when
+// it is gone.
+inline char processState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  const std::string content((std::istreambuf_iterator<char>(stat)),
+                            std::istreambuf_iterator<char>());
+  const std::size_t close = content.rfind(')');
+  return close == std::string::npos || close + 2 >= content.size() ? '?' : content[close + 2];
+}
 
 struct Launch {
   std::string program;                // absolute path
@@ -123,6 +135,8 @@ class PtySession {
   int jobStatus() const { return jobStatus_; }
   // The program's process id, for signals sent to it.
   pid_t job() const { return job_; }
+  // The program's state (see processState): 'T' while it is stopped.
+  char jobState() const { return processState(job_); }
 
   // The terminal window goes away: the program's terminal hangs up. The shell outlives the
   // hang-up, so that the test sees how the program ended.

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/displays/vt_screen.h"
+#include "tests/pty/pty_session.h"
 #include "tests/support/e2e.h"
 
 extern char** environ;
@@ -158,12 +159,7 @@ class ProbeSession {
     ::ioctl(master_, TIOCSWINSZ, &size);
   }
 
-  char probeState() const {
-    std::ifstream stat("/proc/" + std::to_string(probe_) + "/stat");
-    std::string content((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const std::size_t close = content.rfind(')');
-    return close == std::string::npos || close + 2 >= content.size() ? '?' : content[close + 2];
-  }
+  char probeState() const { return ptytest::processState(probe_); }
 
   pid_t probe() const { return probe_; }
   const std::string& output() const { return output_; }
