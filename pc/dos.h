@@ -31,8 +31,8 @@
 // DOS clock, see Dos::setClock) when the handle is committed or closed, as DOS writes the
 // time into the directory entry then; a file only read keeps its stamp, and a rename keeps
 // it too. The stamp goes onto the open descriptor before the fsync of a commit, so a file
-// that is synced and then renamed into place carries it, and never costs a write its
-// success: a file this process may write but does not own keeps the host's stamp.
+// that is synced and then renamed into place carries it. A stamp that cannot be set fails
+// nothing: a file this process may write but does not own keeps the host's stamp.
 //
 // The file layer loops on short writes and EINTR, checks close(), maps errno to DOS numbers,
 // and commit() is fsync(). Faults can be injected through PC_FAULTS (see FaultPlan).
