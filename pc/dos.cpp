@@ -67,12 +67,15 @@ int retryingSync(int fd) {
 // --- DosFile -------------------------------------------------------------------------------
 
 DosFile::~DosFile() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ < 0) return;
+  stampIfChanged();  // as DOS closes the handles a program leaves open
+  ::close(fd_);
 }
 
 DosFile::DosFile(DosFile&& other) noexcept
     : fd_(other.fd_), name_(std::move(other.name_)), hostPath_(std::move(other.hostPath_)),
-      faults_(other.faults_), buffer_(std::move(other.buffer_)),
+      faults_(other.faults_), clock_(other.clock_), changed_(other.changed_),
+      buffer_(std::move(other.buffer_)),
       bufferStart_(other.bufferStart_), bufferLength_(other.bufferLength_),
       bufferIndex_(other.bufferIndex_), afterSeek_(other.afterSeek_) {
   other.fd_ = -1;
@@ -81,11 +84,16 @@ DosFile::DosFile(DosFile&& other) noexcept
 
 DosFile& DosFile::operator=(DosFile&& other) noexcept {
   if (this != &other) {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) {
+      stampIfChanged();
+      ::close(fd_);
+    }
     fd_ = other.fd_;
     name_ = std::move(other.name_);
     hostPath_ = std::move(other.hostPath_);
     faults_ = other.faults_;
+    clock_ = other.clock_;
+    changed_ = other.changed_;
     buffer_ = std::move(other.buffer_);
     bufferStart_ = other.bufferStart_;
     bufferLength_ = other.bufferLength_;
@@ -125,6 +133,20 @@ int DosFile::fillReadBuffer(std::uint64_t at, std::size_t& got) {
 
 int DosFile::injectedFault(FileOp op) const {
   return faults_ ? faults_->check(op, dosBaseName(name_)) : 0;
+}
+
+// No file operation of its own (nothing a fault plan counts or fails): the stamp belongs to
+// the commit or close that writes it. A failure leaves the host's stamp of the last write.
+void DosFile::stampIfChanged() {
+  if (!changed_) return;
+  changed_ = false;
+  if (!clock_ || !*clock_) return;
+  const std::optional<DosDateTime> now = (*clock_)();
+  if (!now) return;
+  const std::optional<std::timespec> host = hostTimeOf(*now);
+  if (!host) return;
+  const std::timespec times[2] = {{0, UTIME_OMIT}, *host};
+  (void)::futimens(fd_, times);
 }
 
 int DosFile::read(void* buffer, std::size_t bytes, std::size_t& got) {
@@ -194,6 +216,7 @@ int DosFile::write(const void* buffer, std::size_t bytes) {
       return dosErrorFromErrno(errno, IoContext::Write);
     }
     if (n == 0) return dos::kDiskWriteError;  // nothing taken: the medium is full
+    changed_ = true;  // also when a later piece fails: the file has changed
     done += static_cast<std::size_t>(n);
   }
   return dos::kOk;
@@ -250,12 +273,15 @@ int DosFile::truncate() {
     if (errno == EINVAL || errno == EBADF) return dos::kAccessDenied;
     return dosErrorFromErrno(errno, IoContext::Write);
   }
+  changed_ = true;
   return dos::kOk;
 }
 
 int DosFile::commit() {
   if (!isOpen()) return dos::kFileNotOpen;
   if (const int fault = injectedFault(FileOp::Commit)) return fault;
+  // DOS's commit writes the directory entry too: the stamp is synced with the data.
+  stampIfChanged();
   // A failed fsync has lost the data it could not write: it is reported, never repeated as
   // if a second attempt could still save the same bytes.
   if (const int error = retryingSync(fd_)) return dosErrorFromErrno(error, IoContext::Sync);
@@ -280,6 +306,7 @@ int DosFile::close() {
   // An injected close fault still closes the handle, as a close that fails on a real disk
   // does; only the report differs.
   const int fault = injectedFault(FileOp::Close);
+  stampIfChanged();
   const int fd = fd_;
   fd_ = -1;
   bufferLength_ = bufferIndex_ = 0;
@@ -319,7 +346,7 @@ int Dos::open(const Text& name, OpenMode mode, DosFile& out) {
   const int fd = openRetrying(r.path(), access | kOpenFlags);
   if (fd < 0) return dosErrorFromErrno(errno, context);
   if (const int error = adoptPlainFile(fd, context)) return error;
-  return adopt(out, fd, name, r.path());
+  return adopt(out, fd, name, r.path(), false);
 }
 
 int Dos::create(const Text& name, DosFile& out) {
@@ -334,15 +361,18 @@ int Dos::create(const Text& name, DosFile& out) {
   const int fd = openRetrying(r.path(), O_RDWR | O_CREAT | O_TRUNC | kOpenFlags);
   if (fd < 0) return dosErrorFromErrno(errno, IoContext::OpenForWriting);
   if (const int error = adoptPlainFile(fd, IoContext::OpenForWriting)) return error;
-  return adopt(out, fd, name, r.path());
+  return adopt(out, fd, name, r.path(), true);
 }
 
-int Dos::adopt(DosFile& out, int fd, const Text& name, const std::string& hostPath) {
+int Dos::adopt(DosFile& out, int fd, const Text& name, const std::string& hostPath,
+               bool created) {
   out = DosFile();  // a file still open in out is closed, as Reset and Rewrite do
   out.fd_ = fd;
   out.name_ = name;
   out.hostPath_ = hostPath;
   out.faults_ = &faults_;
+  out.clock_ = &clock_;
+  out.changed_ = created;  // created or cut to nothing
   return dos::kOk;
 }
 

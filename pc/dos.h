@@ -27,16 +27,26 @@
 // listed), a system file or a volume label, and the archive bit is never set. Directories, FIFOs and devices are no
 // files: opening or creating one gives kAccessDenied.
 //
+// Time stamps: a file this DOS creates, cuts or writes to gets the DOS date and time (the
+// DOS clock, see Dos::setClock) when the handle is committed or closed, as DOS writes the
+// time into the directory entry then; a file only read keeps its stamp, and a rename keeps
+// it too. The stamp goes onto the open descriptor before the fsync of a commit, so a file
+// that is synced and then renamed into place carries it. A stamp that cannot be set fails
+// nothing: a file this process may write but does not own keeps the host's stamp.
+//
 // The file layer loops on short writes and EINTR, checks close(), maps errno to DOS numbers,
 // and commit() is fsync(). Faults can be injected through PC_FAULTS (see FaultPlan).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "pc/cp437.h"
+#include "pc/dos_clock.h"
 
 namespace pc {
 
@@ -80,6 +90,10 @@ struct DirEntry {
 class FaultPlan;
 enum class FileOp;
 
+// The DOS date and time for the stamps of written files; nothing where DOS's time is the
+// host's own (the terminal display), so that the host's stamp of the last write stays.
+using DosClock = std::function<std::optional<DosDateTime>()>;
+
 // An open file. Positions and sizes are in bytes; typed access is RecordFile below.
 //
 // Reads that follow each other without a seek in between go through a buffer of kReadBuffer
@@ -120,6 +134,8 @@ class DosFile {
  private:
   friend class Dos;
   int injectedFault(FileOp op) const;
+  // Gives the file the DOS clock's date and time if it was changed since its last stamp.
+  void stampIfChanged();
   static constexpr std::size_t kReadBuffer = 8192;
   // Puts the file position back to where the program read to and forgets the buffer.
   int dropReadBuffer();
@@ -129,6 +145,8 @@ class DosFile {
   Text name_;
   std::string hostPath_;
   FaultPlan* faults_ = nullptr;
+  const DosClock* clock_ = nullptr;
+  bool changed_ = false;           // created, cut or written since the last stamp
   std::vector<char> buffer_;       // allocated at the first read
   std::uint64_t bufferStart_ = 0;  // file position of buffer_[0]
   std::size_t bufferLength_ = 0;   // bytes held; 0: no buffer (the file position is exact)
@@ -142,6 +160,10 @@ class Dos {
   // disk: the constructor sets SIGXFSZ to be ignored (unless someone installed a handler), so
   // the kernel reports EFBIG instead of ending the program in the middle of a record.
   explicit Dos(FaultPlan& faults);
+
+  // The clock whose date and time the files this DOS changes are stamped with (see above);
+  // without one they keep the host's stamps.
+  void setClock(DosClock clock) { clock_ = std::move(clock); }
 
   int open(const Text& name, OpenMode mode, DosFile& out);
   int create(const Text& name, DosFile& out);  // creates or truncates, opened read/write
@@ -188,9 +210,10 @@ class Dos {
   int versionMinor = 22;
 
  private:
-  int adopt(DosFile& out, int fd, const Text& name, const std::string& hostPath);
+  int adopt(DosFile& out, int fd, const Text& name, const std::string& hostPath, bool created);
 
   FaultPlan& faults_;
+  DosClock clock_;
 };
 
 // A Pascal "file of T": fixed-size records addressed by number.

@@ -1,5 +1,6 @@
 #include "pc/machine.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -38,6 +39,11 @@ Machine::Machine(const MachineSettings& settings, std::vector<Text> arguments)
     std::fprintf(stderr, "PC_FAULT_TRACE %s cannot be written\n", settings_.faultTrace.c_str());
   dos.versionMajor = settings_.dosVersionMajor;
   dos.versionMinor = settings_.dosVersionMinor;
+  // Where DOS's time is the host's, the host's own stamps of the writes are already right.
+  dos.setClock([this]() -> std::optional<DosDateTime> {
+    if (clockFollowsHost_) return std::nullopt;
+    return dateAndTime();
+  });
   loadBiosState(settings_.statePath, bios);
 
   // The BIOS handlers at the end of each chain.
@@ -148,17 +154,21 @@ void Machine::warningBell() {
   display_->bell();
 }
 
-std::uint32_t Machine::timeOfDayHundredths() const {
-  constexpr std::uint64_t kHundredthsPerDay = 24ULL * 60 * 60 * 100;
-  if (!clockFollowsHost_)
-    return static_cast<std::uint32_t>((settings_.clockStartHundredths + nowMs() / 10) %
-                                      kHundredthsPerDay);
+DosDateTime Machine::dateAndTime() const {
+  if (!clockFollowsHost_) {
+    const std::uint64_t sinceMidnight = settings_.clockStartHundredths + nowMs() / 10;
+    return {dateAfter(settings_.clockStartDate,
+                      static_cast<std::uint32_t>(sinceMidnight / kHundredthsPerDay)),
+            static_cast<std::uint32_t>(sinceMidnight % kHundredthsPerDay)};
+  }
   std::timespec ts{};
   std::timespec_get(&ts, TIME_UTC);
   std::tm local{};
   localtime_r(&ts.tv_sec, &local);
-  return static_cast<std::uint32_t>(((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 100 +
-                                    ts.tv_nsec / 10000000);
+  return {DosDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday},
+          static_cast<std::uint32_t>(
+              ((local.tm_hour * 60 + local.tm_min) * 60 + std::min(local.tm_sec, 59)) * 100 +
+              ts.tv_nsec / 10000000)};  // a leap second is DOS's 59th
 }
 
 HeapBlock Machine::allocate(std::uint32_t bytes, SourceLocation where) {

@@ -114,11 +114,13 @@ class Machine {
   void noSound() { soundHz_ = 0; }
   void warningBell();                           // the editor's warning: the terminal's bell
   int bellCount() const { return bells_; }
-  // The time of day in hundredths of a second after midnight, for random seeds and the like:
-  // the real local time with the terminal display; with any other display the emulated clock,
-  // which starts at the PC_CLOCK setting and runs with nowMs(), so a headless run sees the
-  // same times on every run.
-  std::uint32_t timeOfDayHundredths() const;
+  // DOS's date and time (INT 21h 2Ah/2Ch), which also stamps the files DOS writes: the real
+  // local date and time with the terminal display; with any other display the emulated
+  // clock, which starts at the PC_DATE and PC_CLOCK settings, runs with nowMs() and turns
+  // to the next day at midnight, so a headless run sees the same times on every run.
+  DosDateTime dateAndTime() const;
+  // Its time of day in hundredths of a second after midnight, for random seeds and the like.
+  std::uint32_t timeOfDayHundredths() const { return dateAndTime().hundredths; }
 
   // --- DOS -------------------------------------------------------------------------------
   Dos dos;

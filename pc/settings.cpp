@@ -240,6 +240,12 @@ MachineSettings MachineSettings::fromVariables(const Lookup& lookup, bool intera
     else
       env.reject("PC_CLOCK", *v, "a time of day such as 08:00 or 23:59:59.99");
   }
+  if (auto v = env.value("PC_DATE")) {
+    if (auto date = parseDosDate(*v))
+      s.clockStartDate = *date;
+    else
+      env.reject("PC_DATE", *v, "a date 1980-01-01 .. 2099-12-31 such as 1994-05-02");
+  }
   return s;
 }
 

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "pc/dos_clock.h"
+
 namespace pc {
 
 enum class DisplayKind { Terminal, Headless };
@@ -35,8 +37,13 @@ struct MachineSettings {
   // PC_CLOCK "HH:MM[:SS[.hh]]": the time of day at which the headless display's clock starts,
   // in hundredths of a second after midnight. The terminal display follows the real clock.
   std::uint32_t clockStartHundredths = kDefaultClockStart;
+  // PC_DATE "YYYY-MM-DD": the date of that clock at its start; it moves on at midnight.
+  DosDate clockStartDate = kDefaultClockDate;
 
   static constexpr std::uint32_t kDefaultClockStart = 8 * 360000;  // 08:00:00.00
+  // The morning after the shipped demo catalogue was made (1 May 1994, 20:15): what a run
+  // writes is listed as newer than the files that came with the program.
+  static constexpr DosDate kDefaultClockDate{1994, 5, 2};
 
   // Reads the PC_* variables; a malformed value is reported on stderr and the default kept.
   static MachineSettings fromEnvironment();

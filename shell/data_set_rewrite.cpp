@@ -148,8 +148,11 @@ void defragmentDataSet(App& app) {
 
 namespace {
 
-// The names the copy goes under, or false after saying why it cannot be made.
-bool targetNames(App& app, const SaveTarget& target, store::DataSetNames& names) {
+// The names the copy goes under, or false after saying why it cannot be made. An existing
+// target stays held (targetHeld) until the copy has replaced it: a program that opened it in
+// between would go on working on files that are no longer the data set.
+bool targetNames(App& app, const SaveTarget& target, store::DataSetNames& names,
+                 pc::DosFile& targetHeld) {
   auto& dos = app.machine.dos;
   const pc::Text name = dataSetNameOf(target.fileName);
   const pc::Text& open = app.dataSet.dataFileName();
@@ -168,7 +171,7 @@ bool targetNames(App& app, const SaveTarget& target, store::DataSetNames& names)
       return false;
     case store::NamesResult::Resolved: break;
   }
-  if (store::dataSetInUse(dos, names)) {
+  if (!store::holdDataSet(dos, names, targetHeld)) {
     warn(app, " Datensatz wird gerade von einem anderen Programm benutzt "_cp,
          tui::help::kSaveAsFailed);
     return false;
@@ -213,7 +216,8 @@ void saveDataSetAs(App& app) {
     return;
   }
   store::DataSetNames names;
-  if (!targetNames(app, target, names)) return;
+  pc::DosFile targetHeld;
+  if (!targetNames(app, target, names, targetHeld)) return;
   std::uint32_t size = 0;
   if (tui::findFileSize(app.machine.dos, names.dataFile, size) &&
       !tui::askYesNo(app.screen, " Achtung "_cp, "Datei existiert schon - Datei überschreiben ?"_cp,
@@ -234,6 +238,9 @@ void saveDataSetAs(App& app) {
     store::DataSetReplacement copy(app.machine.dos, names);
     copied = writeCopy(app, copy) && copy.commit() == Step::None;
   }
+  // The old target is replaced or untouched now; the copy kept a lock of its own until both
+  // of its files were in place.
+  if (targetHeld.isOpen()) targetHeld.close();
   if (!copied) {
     warn(app, kFailed, tui::help::kSaveAsFailed);
     return;

@@ -103,11 +103,17 @@ bool cutPartialLastRecord(DataSet& dataSet) {
 }
 
 bool dataSetInUse(pc::Dos& dos, const DataSetNames& names) {
-  pc::DosFile file;
-  if (dos.open(names.dataFile, pc::OpenMode::ReadOnly, file) != pc::dos::kOk) return false;
-  const bool inUse = file.lockForThisProgram() == pc::dos::kSharingViolation;
-  file.close();
-  return inUse;
+  pc::DosFile held;
+  const bool free = holdDataSet(dos, names, held);
+  if (held.isOpen()) held.close();
+  return !free;
+}
+
+bool holdDataSet(pc::Dos& dos, const DataSetNames& names, pc::DosFile& held) {
+  if (dos.open(names.dataFile, pc::OpenMode::ReadOnly, held) != pc::dos::kOk) return true;
+  if (held.lockForThisProgram() != pc::dos::kSharingViolation) return true;
+  held.close();
+  return false;
 }
 
 std::uint32_t controlFileEntryCount(DataSet& dataSet) {

@@ -64,6 +64,10 @@ bool cutPartialLastRecord(DataSet& dataSet);
 // Whether another program holds the data set (its data file is locked elsewhere). Opens the
 // data file for a moment; false also when it does not exist.
 bool dataSetInUse(pc::Dos& dos, const DataSetNames& names);
+// Keeps other programs away from the data set for as long as `held` stays open: its data
+// file opened and locked for this program. False when another program holds it already;
+// true with nothing held when the data file does not exist.
+bool holdDataSet(pc::Dos& dos, const DataSetNames& names, pc::DosFile& held);
 
 // Entries of the open control file: its size in words - 1, or 0 when it holds no entry (a
 // file of 0 to 3 bytes; an odd last byte does not count).

@@ -1,8 +1,6 @@
 #include "tests/data/tool_run.h"
 
-#include <cstdio>
-
-#include <sys/wait.h>
+#include "tests/support/shell_command.h"
 
 namespace data_test {
 
@@ -19,16 +17,8 @@ ToolResult runTool(const std::string& tool, const std::vector<std::string>& args
   std::string command = "cd " + shellQuoted(dir) + " && " +
                         shellQuoted(std::string(SPULWERK_BIN_DIR) + "/" + tool);
   for (const std::string& arg : args) command += " " + shellQuoted(arg);
-  command += " 2>&1";
-  ToolResult result;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[512];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-  const int status = ::pclose(pipe);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+  const testing_support::CommandOutput out = testing_support::runShellCommand(command);
+  return {out.exitCode, out.text};
 }
 
 }  // namespace data_test

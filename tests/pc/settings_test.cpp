@@ -57,7 +57,8 @@ TEST(Settings, EveryVariableIsTaken) {
                           {"PC_ESC_DELAY", "100"},
                           {"PC_SCREEN_TO", "/tmp/to"},
                           {"PC_SCREEN_FROM", "/tmp/from"},
-                          {"PC_CLOCK", "23:59:58.07"}});
+                          {"PC_CLOCK", "23:59:58.07"},
+                          {"PC_DATE", "2000-02-29"}});
   EXPECT_EQ(p.messages, "");
   EXPECT_EQ(p.settings.display, pc::DisplayKind::Terminal);
   EXPECT_EQ(p.settings.keyScript, "F10 <Enter>");
@@ -76,10 +77,15 @@ TEST(Settings, EveryVariableIsTaken) {
   EXPECT_EQ(p.settings.screenToPath, "/tmp/to");
   EXPECT_EQ(p.settings.screenFromPath, "/tmp/from");
   EXPECT_EQ(p.settings.clockStartHundredths, ((23u * 60 + 59) * 60 + 58) * 100 + 7);
+  EXPECT_EQ(p.settings.clockStartDate, (pc::DosDate{2000, 2, 29}));
 
   EXPECT_EQ(parse({{"PC_CLOCK", "00:00"}}).settings.clockStartHundredths, 0u);
   EXPECT_EQ(parse({{"PC_CLOCK", "13:45:07"}}).settings.clockStartHundredths,
             ((13u * 60 + 45) * 60 + 7) * 100);
+  EXPECT_EQ(parse({{"PC_DATE", "1980-01-01"}}).settings.clockStartDate, (pc::DosDate{1980, 1, 1}));
+  EXPECT_EQ(parse({{"PC_DATE", "2099-12-31"}}).settings.clockStartDate,
+            (pc::DosDate{2099, 12, 31}));
+  EXPECT_EQ(parse({}).settings.clockStartDate, (pc::DosDate{1994, 5, 2}));
   EXPECT_EQ(parse({{"PC_XMS", "640"}}).settings.xmsFreeKb, 640u);
   EXPECT_EQ(parse({{"HOME", "/home/film"}, {"XDG_STATE_HOME", "/xdg"}}).settings.statePath,
             "/xdg/spulwerk/pc-state");
@@ -113,7 +119,12 @@ TEST(Settings, AMalformedValueIsReportedAndItsDefaultKept) {
                         Case{"PC_CLOCK", "24:00"},
                         Case{"PC_CLOCK", "8:00"}, Case{"PC_CLOCK", "12:60"},
                         Case{"PC_CLOCK", "12:00:00,50"}, Case{"PC_CLOCK", "12-00"},
-                        Case{"PC_CLOCK", "12:00:5"}}) {
+                        Case{"PC_CLOCK", "12:00:5"}, Case{"PC_DATE", "1979-12-31"},
+                        Case{"PC_DATE", "2100-01-01"}, Case{"PC_DATE", "1994-02-29"},
+                        Case{"PC_DATE", "1994-04-31"}, Case{"PC_DATE", "1994-13-01"},
+                        Case{"PC_DATE", "1994-00-10"}, Case{"PC_DATE", "1994-5-2"},
+                        Case{"PC_DATE", "94-05-02"}, Case{"PC_DATE", "1994/05/02"},
+                        Case{"PC_DATE", "1994-05-02 08:00"}, Case{"PC_DATE", "+994-05-02"}}) {
     const Parsed bad = parse({{c.variable, c.value}});
     const Parsed none = parse({});
     EXPECT_NE(bad.messages.find(c.variable), std::string::npos) << c.variable << "=" << c.value;
@@ -128,6 +139,7 @@ TEST(Settings, AMalformedValueIsReportedAndItsDefaultKept) {
     EXPECT_EQ(bad.settings.printer, none.settings.printer);
     EXPECT_EQ(bad.settings.escapeDelayMs, none.settings.escapeDelayMs);
     EXPECT_EQ(bad.settings.clockStartHundredths, none.settings.clockStartHundredths);
+    EXPECT_EQ(bad.settings.clockStartDate, none.settings.clockStartDate);
   }
 }
 

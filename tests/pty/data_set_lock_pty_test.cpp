@@ -92,6 +92,35 @@ TEST(DataSetLock, ASecondProgramIsRefusedAndChangesNothingWhileTheFirstHasItOpen
       << again.snap("after").dump();
 }
 
+TEST(DataSetLock, ATargetOfSpeichernUnterStaysHeldUntilTheCopyHasReplacedIt) {
+  Sandbox box;
+  writeFilme(box);
+  FirstProgram first(box);
+  ASSERT_TRUE(first.openFilme()) << first.session().screen();
+  box.writeFile("KOPIE.DAT", fixtures::dataFile(2));
+  box.writeFile("KOPIE.STR", words({2, 1}));
+  first.session().send("\x1b" "du");
+  ASSERT_TRUE(first.waitInRow(2, "Datei speichern unter:"));
+  first.session().send("KOPIE\r");
+  ASSERT_TRUE(first.waitInRow(12, "Datei existiert schon"));
+
+  // While the first program asks, the old KOPIE is its own: a second program that opened it
+  // now would go on working on files the copy is about to replace.
+  const auto loaded = box.run("spulwerk", {kLaunchArgument},
+                              kToDesk + "<Alt-D> l " + fixtures::pick(box, "KOPIE.DAT") +
+                                  "<snap loaded> <Esc> <snap after>",
+                              {{"PC_STATE", box.path("pc-state-second")}});
+  EXPECT_NE(loaded.snap("loaded").find("Datensatz wird gerade von einem anderen Programm benutzt")
+                .first,
+            0)
+      << loaded.snap("loaded").dump();
+
+  first.session().send("j");
+  ASSERT_TRUE(first.waitInRow(12, "unter <KOPIE.DAT> gespeichert"));
+  EXPECT_EQ(box.readFile("KOPIE.DAT"), box.readFile("FILME.DAT"));
+  EXPECT_EQ(box.readFile("KOPIE.STR"), box.readFile("FILME.STR"));
+}
+
 TEST(DataSetLock, TheLockGoesWithACrashedProgram) {
   Sandbox box;
   writeFilme(box);
