@@ -45,6 +45,19 @@ inline char processState(pid_t pid) {
   return close == std::string::npos || close + 2 >= content.size() ? '?' : content[close + 2];
 }
 
+// In the child that becomes a foreground job: a shell starts one with the default signal
+// dispositions and no signal blocked, whatever the test runner inherited (a background job
+// ignores SIGINT and SIGQUIT). The signals that dump core leave no core file behind.
+inline void takeForegroundJobSignals() {
+  for (int sig = 1; sig <= SIGRTMAX; ++sig)
+    if (sig != SIGKILL && sig != SIGSTOP) ::signal(sig, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  const rlimit noCore{0, 0};
+  ::setrlimit(RLIMIT_CORE, &noCore);
+}
+
 struct Launch {
   std::string program;                // absolute path
   std::vector<std::string> arguments;
@@ -207,16 +220,7 @@ class PtySession {
         ::dup2(slave_, 0);
         ::dup2(slave_, 1);
         ::dup2(slave_, 2);
-        // A shell starts a foreground job with the default signal dispositions and no signal
-        // blocked, whatever the test runner inherited. The signals that dump core leave no
-        // core file behind.
-        for (int sig = 1; sig <= SIGRTMAX; ++sig)
-          if (sig != SIGKILL && sig != SIGSTOP) ::signal(sig, SIG_DFL);
-        sigset_t none;
-        sigemptyset(&none);
-        ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        const rlimit noCore{0, 0};
-        ::setrlimit(RLIMIT_CORE, &noCore);
+        takeForegroundJobSignals();
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
       }

@@ -8,7 +8,6 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -211,16 +210,7 @@ class ProbeSession {
         ::dup2(slave_, 0);
         ::dup2(slave_, 1);
         ::dup2(slave_, 2);
-        // A shell starts a foreground job with the default signal dispositions and no signal
-        // blocked, whatever the test runner inherited (a background job ignores SIGINT and
-        // SIGQUIT). The signals that dump core leave no core file behind.
-        for (int sig = 1; sig <= SIGRTMAX; ++sig)
-          if (sig != SIGKILL && sig != SIGSTOP) ::signal(sig, SIG_DFL);
-        sigset_t none;
-        sigemptyset(&none);
-        ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        const rlimit noCore{0, 0};
-        ::setrlimit(RLIMIT_CORE, &noCore);
+        ptytest::takeForegroundJobSignals();
         ::execve(argv[0], argv, envp.data());
         ::_exit(127);
       }
