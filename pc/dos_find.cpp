@@ -96,6 +96,9 @@ std::string join(const std::string& directory, const std::string& entry) {
 // for directories and the mask matches them ("*.*" does, "*.DAT" does not). The root
 // directory has neither. System and volume label entries do not exist on this disk; a
 // search for the volume label alone therefore finds nothing.
+// The other entries follow in the order of their DOS names (case folded, then as spelt on
+// the host): the host's own directory order depends on the file system and its hash seed,
+// and a key script that picks "the second file" must pick the same one on every machine.
 int Dos::findAll(const Text& mask, std::uint8_t attributes, std::vector<DirEntry>& out) {
   out.clear();
   const Text pattern = dosBaseName(mask);
@@ -116,14 +119,33 @@ int Dos::findAll(const Text& mask, std::uint8_t attributes, std::vector<DirEntry
   }
   // A read error in the middle ends the list where it happened, as a damaged directory
   // would on DOS.
+  struct Found {
+    Text folded;
+    std::string host;
+    DirEntry entry;
+  };
+  std::vector<Found> found;
   while (const dirent* e = ::readdir(dir.get())) {
     const std::string_view host = e->d_name;
     if (host == "." || host == "..") continue;
     const auto name = listableName(host);
     if (!name || !dosWildcardMatch(pattern, *name)) continue;
     auto entry = describe(join(directory, std::string(host)), *name);
-    if (entry && wanted(*entry, attributes)) out.push_back(std::move(*entry));
+    if (!entry || !wanted(*entry, attributes)) continue;
+    Text folded = *name;
+    for (char& c : folded) c = static_cast<char>(dosname::foldCase(static_cast<std::uint8_t>(c)));
+    found.push_back({std::move(folded), std::string(host), std::move(*entry)});
   }
+  // Byte order, code page 437 letters after Z.
+  auto before = [](std::string_view a, std::string_view b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+      return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    });
+  };
+  std::sort(found.begin(), found.end(), [&](const Found& a, const Found& b) {
+    return a.folded != b.folded ? before(a.folded, b.folded) : before(a.host, b.host);
+  });
+  for (Found& f : found) out.push_back(std::move(f.entry));
   return out.empty() ? dos::kNoMoreFiles : dos::kOk;
 }
 

@@ -1,5 +1,5 @@
-// Keys that lead the file dialog of Laden and Löschen to a given file. The dialog lists the
-// entries in directory order, which the tests do not choose.
+// Keys that lead the file dialog of Laden and Löschen to a given file, found where the
+// dialog lists it, so that a test need not count the other files.
 #pragma once
 
 #include <gtest/gtest.h>

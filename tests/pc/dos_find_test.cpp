@@ -1,4 +1,3 @@
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,15 +68,14 @@ TEST_F(FindTest, MasksMatchNameAndExtensionAndShowTheDiskSpelling) {
   find("*.PRN", 0x3F, dos::kNoMoreFiles);
 }
 
-TEST_F(FindTest, EntriesComeInTheOrderTheDirectoryHoldsThem) {
-  for (const char* n : {"B.DAT", "A.DAT", "D.DAT", "C.DAT", "E.DAT", "F.DAT"}) dir.write(n, "");
-  std::vector<pc::Text> onDisk;
-  DIR* d = ::opendir(".");
-  ASSERT_NE(d, nullptr);
-  while (const dirent* e = ::readdir(d))
-    if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") onDisk.push_back(e->d_name);
-  ::closedir(d);
-  EXPECT_EQ(names(find("*.DAT", 0)), onDisk);
+// Whatever order the host's directory holds them in: by DOS name without regard to case,
+// case twins by their spelling on disk, code page 437 letters after Z.
+TEST_F(FindTest, EntriesComeInTheOrderOfTheirNames) {
+  for (const char* n : {"Z.DAT", "filme.dat", "b.dat", "Ärger.dat", "FILME.DAT", "A.DAT"})
+    dir.write(n, "");
+  EXPECT_EQ(names(find("*.DAT", 0)),
+            (std::vector<pc::Text>{"A.DAT", "b.dat", "FILME.DAT", "filme.dat", "Z.DAT",
+                                   "Ärger.dat"_cp}));
 }
 
 TEST_F(FindTest, DirectoriesOnlyWhenTheirBitIsAsked) {
