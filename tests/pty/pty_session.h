@@ -64,11 +64,18 @@ struct Launch {
   std::string workingDirectory;
   std::vector<std::string> environment;  // NAME=VALUE added to the inherited one (no PC_*)
   int columns = 80, rows = 25;
+  std::string term = "xterm-256color";
+  int erase = -1;                 // the pty's erase character (stty erase); -1: the default
+  bool answersAttributes = true;  // answer the device attributes request
+  bool answersKitty = false;      // answer the kitty keyboard query
 };
 
 class PtySession {
  public:
-  explicit PtySession(const Launch& launch) : vt(launch.columns, launch.rows) {
+  explicit PtySession(const Launch& launch)
+      : vt(launch.columns, launch.rows),
+        answersAttributes_(launch.answersAttributes),
+        answersKitty_(launch.answersKitty) {
     winsize size{};
     size.ws_col = static_cast<unsigned short>(launch.columns);
     size.ws_row = static_cast<unsigned short>(launch.rows);
@@ -78,6 +85,12 @@ class PtySession {
     }
     ::fcntl(master_, F_SETFD, FD_CLOEXEC);
     ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
+    if (launch.erase >= 0) {
+      termios settings{};
+      ::tcgetattr(slave_, &settings);
+      settings.c_cc[VERASE] = static_cast<cc_t>(launch.erase);
+      ::tcsetattr(slave_, TCSANOW, &settings);
+    }
     ::tcgetattr(slave_, &original_);
     start(launch);
   }
@@ -124,24 +137,45 @@ class PtySession {
   // Waits for the end; the exit code the shell reports (128 + the signal that ended the job),
   // or -1. jobStatus() then tells an exit from a death by a signal.
   int finish() {
-    int status = 0;
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    for (;;) {
-      const pid_t done = ::waitpid(shell_, &status, WNOHANG);
-      if (done == shell_) break;
+    while (!ended()) {
       if (std::chrono::steady_clock::now() > deadline) {
         ADD_FAILURE() << "the program did not end\nscreen:\n" << screen();
         return -1;
       }
       readOutput(20);
     }
-    ended_ = true;
-    if (::read(statusRead_, &jobStatus_, sizeof jobStatus_) != sizeof jobStatus_)
-      ADD_FAILURE() << "the shell did not report how the job ended";
     while (readOutput(50)) {
     }
     feedAll();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return WIFEXITED(shellStatus_) ? WEXITSTATUS(shellStatus_) : -1;
+  }
+
+  // Whether the job has ended (without waiting for it).
+  bool ended() {
+    if (!ended_ && ::waitpid(shell_, &shellStatus_, WNOHANG) == shell_) {
+      ended_ = true;
+      if (::read(statusRead_, &jobStatus_, sizeof jobStatus_) != sizeof jobStatus_)
+        ADD_FAILURE() << "the shell did not report how the job ended";
+    }
+    return ended_;
+  }
+
+  // Reads the job's output for ms milliseconds.
+  void readFor(int ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) readOutput(10);
+    feedAll();
+  }
+
+  // Like a terminal window that is resized: what it shows afterwards is up to the redraw.
+  void resize(int columns, int rows) {
+    feedAll();
+    vt = testvt::VtScreen(columns, rows);
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = static_cast<unsigned short>(rows);
+    ::ioctl(master_, TIOCSWINSZ, &size);
   }
 
   // The job's wait status (WIFEXITED, WTERMSIG, ...), once finish() has returned.
@@ -158,12 +192,18 @@ class PtySession {
     master_ = -1;
   }
 
-  bool restored() const {
+  termios settings() const {
     termios now{};
     ::tcgetattr(slave_, &now);
+    return now;
+  }
+  const termios& original() const { return original_; }
+  bool restored() const {
+    const termios now = settings();
     return now.c_iflag == original_.c_iflag && now.c_oflag == original_.c_oflag &&
            now.c_cflag == original_.c_cflag && now.c_lflag == original_.c_lflag;
   }
+  bool raw() const { return (settings().c_lflag & (ICANON | ECHO)) == 0; }
 
   const std::string& output() const { return output_; }
   std::string screen() const {
@@ -181,7 +221,7 @@ class PtySession {
       if (std::strncmp(*e, "PC_", 3) != 0 && std::strncmp(*e, "TERM=", 5) != 0 &&
           std::strncmp(*e, "COLORTERM=", 10) != 0)
         env.emplace_back(*e);
-    env.emplace_back("TERM=xterm-256color");
+    env.emplace_back("TERM=" + launch.term);
     for (const std::string& e : launch.environment) env.push_back(e);
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
@@ -285,23 +325,30 @@ class PtySession {
     return true;
   }
 
-  // Every program of the job asks once at its start; each question gets its answer.
+  // Every program of the job asks once at its start; each question gets its answer, or
+  // none from a terminal that does not know it.
   void answerQueries() {
+    for (std::size_t at; (at = output_.find("\x1b[?u", kittyAnswered_)) != std::string::npos;) {
+      kittyAnswered_ = at + 4;
+      if (answersKitty_) send("\x1b[?0u");
+    }
     for (std::size_t at; (at = output_.find("\x1b[c", attributesAnswered_)) != std::string::npos;) {
       attributesAnswered_ = at + 3;
-      send("\x1b[?62;22c");
+      if (answersAttributes_) send("\x1b[?62;22c");
     }
   }
 
+  bool answersAttributes_, answersKitty_;
   int master_ = -1, slave_ = -1;
   termios original_{};
   pid_t shell_ = -1, job_ = -1;
   bool ended_ = false;
+  int shellStatus_ = 0;
   int statusRead_ = -1;  // the shell writes the job's wait status here
   int jobStatus_ = 0;
   std::string output_;
   std::size_t fed_ = 0;  // how much of output_ the terminal model has taken in
-  std::size_t attributesAnswered_ = 0;
+  std::size_t kittyAnswered_ = 0, attributesAnswered_ = 0;
 };
 
 }  // namespace ptytest

@@ -3,34 +3,20 @@
 // that job control works as in a real session). The test plays the terminal: it reads what the
 // display writes into a terminal model, answers its queries, sends key sequences and signals,
 // and checks what is shown and that the terminal settings come back.
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
 #include <signal.h>
-#include <sys/ioctl.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <chrono>
-#include <cstring>
 #include <fstream>
-#include <functional>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "tests/displays/vt_screen.h"
 #include "tests/pty/pty_session.h"
 #include "tests/support/e2e.h"
 
-extern char** environ;
-
 namespace {
-
-// Safety net only: every wait ends as soon as its condition holds.
-constexpr auto kPatience = std::chrono::seconds(20);
 
 struct Options {
   int columns = 80, rows = 25;
@@ -40,236 +26,39 @@ struct Options {
   int erase = -1;                  // the pty's erase character (stty erase); -1: the default
 };
 
-bool sameSettings(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-         a.c_lflag == b.c_lflag;
-}
+// The probe's own folder: its PC state and the note its exit procedure writes. A base of the
+// session, so that it is there before the probe starts.
+struct ProbeFolder {
+  e2e::Sandbox sandbox;
+};
 
-class ProbeSession {
+class ProbeSession : private ProbeFolder, public ptytest::PtySession {
  public:
-  explicit ProbeSession(Options options) : vt(options.columns, options.rows), options_(options) {
-    winsize size{};
-    size.ws_col = static_cast<unsigned short>(options.columns);
-    size.ws_row = static_cast<unsigned short>(options.rows);
-    if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
-      ADD_FAILURE() << "openpty: " << std::strerror(errno);
-      return;
-    }
-    ::fcntl(master_, F_SETFD, FD_CLOEXEC);
-    ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
-    if (options.erase >= 0) {
-      termios settings{};
-      ::tcgetattr(slave_, &settings);
-      settings.c_cc[VERASE] = static_cast<cc_t>(options.erase);
-      ::tcsetattr(slave_, TCSANOW, &settings);
-    }
-    ::tcgetattr(slave_, &original_);
-    start();
-  }
-
-  ~ProbeSession() {
-    if (shell_ > 0 && !ended_) {
-      ::kill(probe_, SIGKILL);
-      ::kill(shell_, SIGKILL);
-      int status;
-      ::waitpid(shell_, &status, 0);
-    }
-    if (master_ >= 0) ::close(master_);
-    if (slave_ >= 0) ::close(slave_);
-  }
-
-  void send(std::string_view bytes) {
-    ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  }
-
-  // Reads the display's output until done() holds. False (and a failure) if it never does.
-  bool waitFor(const std::function<bool()>& done, const std::string& what) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        ADD_FAILURE() << "waited in vain for " << what << "\nscreen:\n" << screen();
-        return false;
-      }
-      readOutput(100);
-    }
-    return true;
-  }
-
-  bool waitForText(int row, int column, const std::string& text) {
-    int characters = 0;
-    for (unsigned char c : text) characters += (c & 0xC0) != 0x80;
-    return waitFor([&] { return vt.text(row, column, characters) == text; },
-                   "\"" + text + "\" at row " + std::to_string(row));
-  }
-
-  // Waits for the end; the exit code, or 128 + the signal that ended the probe.
-  int finish() {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (!ended()) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        ADD_FAILURE() << "the probe did not end";
-        return -1;
-      }
-      readOutput(20);
-    }
-    while (readOutput(50)) {
-    }
-    return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
-  }
-
-  bool ended() {
-    if (!ended_ && ::waitpid(shell_, &status_, WNOHANG) == shell_) ended_ = true;
-    return ended_;
-  }
-
-  // Reads the display's output for ms milliseconds.
-  void readFor(int ms) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < until) readOutput(10);
-  }
-
-  // The terminal window goes away: the probe's terminal hangs up.
-  void closeMaster() {
-    ::close(master_);
-    master_ = -1;
-  }
+  explicit ProbeSession(const Options& options) : PtySession(launchOf(options, sandbox)) {}
 
   // What the probe's exit procedure wrote (see the probe).
   std::string note() const {
-    std::ifstream in(sandbox_.path("note"));
+    std::ifstream in(sandbox.path("note"));
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
-
-  termios settings() const {
-    termios now{};
-    ::tcgetattr(slave_, &now);
-    return now;
-  }
-  const termios& original() const { return original_; }
-  bool restored() const { return sameSettings(settings(), original_); }
-  bool raw() const { return (settings().c_lflag & (ICANON | ECHO)) == 0; }
-
-  // Like a terminal window that is resized: what it shows afterwards is up to the redraw.
-  void resize(int columns, int rows) {
-    vt = testvt::VtScreen(columns, rows);
-    winsize size{};
-    size.ws_col = static_cast<unsigned short>(columns);
-    size.ws_row = static_cast<unsigned short>(rows);
-    ::ioctl(master_, TIOCSWINSZ, &size);
-  }
-
-  char probeState() const { return ptytest::processState(probe_); }
-
-  pid_t probe() const { return probe_; }
-  const std::string& output() const { return output_; }
-  std::string screen() const {
-    std::string s;
-    for (int r = 0; r < vt.rows(); ++r) s += vt.text(r, 0, vt.columns()) + "\n";
-    return s;
-  }
-
-  testvt::VtScreen vt;
+  pid_t probe() const { return job(); }
+  char probeState() const { return jobState(); }
 
  private:
-  void start() {
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e)
-      if (std::strncmp(*e, "PC_", 3) != 0 && std::strncmp(*e, "TERM=", 5) != 0 &&
-          std::strncmp(*e, "COLORTERM=", 10) != 0)
-        env.emplace_back(*e);
-    env.emplace_back("TERM=" + options_.term);
-    env.emplace_back("PC_ESC_DELAY=25");
-    env.emplace_back("PC_STATE=" + sandbox_.path("pc-state"));
-    env.emplace_back("PROBE_NOTE=" + sandbox_.path("note"));
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string program = PTY_PROBE;
-    char* argv[] = {program.data(), nullptr};
-
-    int pidPipe[2];
-    if (::pipe2(pidPipe, O_CLOEXEC) != 0) {
-      ADD_FAILURE() << "pipe";
-      return;
-    }
-    shell_ = ::fork();
-    if (shell_ == 0) {
-      // The "shell": a session with the pty as controlling terminal. The master side is the
-      // test's alone, so that closing it hangs the terminal up.
-      ::close(master_);
-      ::setsid();
-      ::ioctl(slave_, TIOCSCTTY, 0);
-      int go[2];
-      if (::pipe(go) != 0) ::_exit(120);
-      const pid_t probe = ::fork();
-      if (probe == 0) {
-        ::setpgid(0, 0);
-        char byte;
-        ::close(go[1]);
-        if (::read(go[0], &byte, 1) != 1) ::_exit(121);  // in the foreground now
-        ::dup2(slave_, 0);
-        ::dup2(slave_, 1);
-        ::dup2(slave_, 2);
-        ptytest::takeForegroundJobSignals();
-        ::execve(argv[0], argv, envp.data());
-        ::_exit(127);
-      }
-      ::setpgid(probe, probe);
-      ::tcsetpgrp(slave_, probe);
-      // Unlike a login shell, this one outlives a hang-up, so that the test sees how the probe
-      // ended.
-      ::signal(SIGHUP, SIG_IGN);
-      [[maybe_unused]] ssize_t n = ::write(go[1], "g", 1);
-      n = ::write(pidPipe[1], &probe, sizeof probe);
-      int status = 0;
-      while (::waitpid(probe, &status, 0) < 0 && errno == EINTR) {
-      }
-      ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
-    }
-    ::close(pidPipe[1]);
-    if (::read(pidPipe[0], &probe_, sizeof probe_) != sizeof probe_) ADD_FAILURE() << "no probe";
-    ::close(pidPipe[0]);
+  static ptytest::Launch launchOf(const Options& options, const e2e::Sandbox& box) {
+    ptytest::Launch launch;
+    launch.program = PTY_PROBE;
+    launch.workingDirectory = box.dir();
+    launch.environment = {"PC_ESC_DELAY=25", "PC_STATE=" + box.path("pc-state"),
+                          "PROBE_NOTE=" + box.path("note")};
+    launch.columns = options.columns;
+    launch.rows = options.rows;
+    launch.term = options.term;
+    launch.erase = options.erase;
+    launch.answersAttributes = options.answersAttributes;
+    launch.answersKitty = options.kitty;
+    return launch;
   }
-
-  // Reads what is there within timeoutMs; true when something came.
-  bool readOutput(int timeoutMs) {
-    if (master_ < 0) {
-      ::usleep(static_cast<useconds_t>(timeoutMs) * 1000);
-      return false;
-    }
-    pollfd fd{master_, POLLIN, 0};
-    if (::poll(&fd, 1, timeoutMs) <= 0 || !(fd.revents & POLLIN)) return false;
-    char buffer[8192];
-    const ssize_t n = ::read(master_, buffer, sizeof buffer);
-    if (n <= 0) return false;
-    output_.append(buffer, static_cast<std::size_t>(n));
-    vt.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
-    answerQueries();
-    return true;
-  }
-
-  void answerQueries() {
-    const std::size_t kittyQuery = output_.find("\x1b[?u", kittyAnswered_);
-    if (kittyQuery != std::string::npos) {
-      kittyAnswered_ = kittyQuery + 4;
-      if (options_.kitty) send("\x1b[?0u");
-    }
-    const std::size_t attributes = output_.find("\x1b[c", attributesAnswered_);
-    if (attributes != std::string::npos) {
-      attributesAnswered_ = attributes + 3;
-      if (options_.answersAttributes) send("\x1b[?62;22c");
-    }
-  }
-
-  Options options_;
-  e2e::Sandbox sandbox_;
-  int master_ = -1, slave_ = -1;
-  termios original_{};
-  pid_t shell_ = -1, probe_ = -1;
-  bool ended_ = false;
-  int status_ = 0;
-  std::string output_;
-  std::size_t kittyAnswered_ = 0, attributesAnswered_ = 0;
 };
 
 bool contains(const std::string& haystack, std::string_view needle) {
