@@ -7,12 +7,12 @@ namespace store {
 using namespace pc::literals;
 
 namespace {
-constexpr FieldSpec kNoField{0, 0};
+constexpr FieldPlace kNoField{0, 0};
 
 // The record stores the cassette data before the age rating; the form shows the age rating
 // first. Everything else is in record order.
-constexpr std::array<FieldSpec, 27> makeFieldTable() {
-  std::array<FieldSpec, 27> t{};
+constexpr std::array<FieldPlace, 27> makeFieldTable() {
+  std::array<FieldPlace, 27> t{};
   t[0] = kNoField;
   t[kTitle] = {0, 40};
   t[kOriginalTitle] = {41, 40};
@@ -84,7 +84,7 @@ static_assert(layoutIsContiguous(), "the 26 fields must tile the 967-byte record
 bool validLine(int formLine) { return formLine >= 1 && formLine <= 26; }
 }  // namespace
 
-const std::array<FieldSpec, 27> kFieldByFormLine = makeFieldTable();
+const std::array<FieldPlace, 27> kFieldByFormLine = makeFieldTable();
 const std::array<std::uint8_t, 27> kFormLengths = makeLengths();
 const std::array<tui::FieldLayout, 27> kRecordFormLayout = makeLayout();
 const std::array<bool, 27> kRecordFormDigitsOnly = makeDigitsOnly();
@@ -110,7 +110,7 @@ const std::array<FormLabel, 15> kRecordFormLabels = {{
 
 Text FilmRecord::field(int formLine) const {
   if (!validLine(formLine)) return {};
-  const FieldSpec f = kFieldByFormLine[formLine];
+  const FieldPlace f = kFieldByFormLine[formLine];
   // A damaged length byte must not pull the next field's characters into this one.
   const std::size_t length = std::min<std::size_t>(bytes[f.offset], f.capacity);
   const auto* first = reinterpret_cast<const char*>(bytes.data()) + f.offset + 1;
@@ -119,7 +119,7 @@ Text FilmRecord::field(int formLine) const {
 
 void FilmRecord::setField(int formLine, std::string_view text) {
   if (!validLine(formLine)) return;
-  const FieldSpec f = kFieldByFormLine[formLine];
+  const FieldPlace f = kFieldByFormLine[formLine];
   const std::size_t length = std::min<std::size_t>(text.size(), f.capacity);
   bytes[f.offset] = static_cast<std::uint8_t>(length);
   std::copy_n(text.begin(), length, bytes.begin() + f.offset + 1);

@@ -23,13 +23,13 @@ enum FormLine : int {
   kSource = 20, kLengthMinutes, kRecordingMode, kAgeRating, kCassette, kStartAt, kFreeMinutes
 };
 
-struct FieldSpec {
+struct FieldPlace {
   std::uint16_t offset;    // of the length byte within the record
   std::uint8_t capacity;
 };
 
 // Byte layout by form line (index 1..26): offset of the length byte and capacity.
-extern const std::array<FieldSpec, 27> kFieldByFormLine;
+extern const std::array<FieldPlace, 27> kFieldByFormLine;
 // The 26 lengths in form-line order: 40, 40, 20, 55, ... 3.
 extern const std::array<std::uint8_t, 27> kFormLengths;
 // formLayout and formDigitsOnly of the record form.

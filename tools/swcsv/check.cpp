@@ -78,14 +78,14 @@ CheckReport checkDataSet(const DataSetImage& image) {
 
   for (std::size_t p = 0; p < n; ++p) {
     for (int line = 1; line <= 26; ++line) {
-      const store::FieldSpec spec = store::kFieldByFormLine[static_cast<std::size_t>(line)];
-      const int length = image.records[p].bytes[spec.offset];
-      if (length > spec.capacity)
+      const store::FieldPlace field = store::kFieldByFormLine[static_cast<std::size_t>(line)];
+      const int length = image.records[p].bytes[field.offset];
+      if (length > field.capacity)
         report.faults.push_back("Satz " + std::to_string(p) + ", Feld " +
                                 std::string(fieldName(line)) + ": Längenbyte " +
                                 std::to_string(length) + " über der Kapazität " +
-                                std::to_string(spec.capacity) + " (gelesen werden " +
-                                std::to_string(spec.capacity) + " Zeichen).");
+                                std::to_string(field.capacity) + " (gelesen werden " +
+                                std::to_string(field.capacity) + " Zeichen).");
     }
   }
   return report;

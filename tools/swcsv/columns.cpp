@@ -9,7 +9,7 @@ namespace swcsv {
 
 using namespace store;
 
-const std::array<ColumnSpec, 26> kFieldColumns = {{
+const std::array<ColumnDefinition, 26> kFieldColumns = {{
     {"Titel", Column::Field, kTitle},
     {"Originaltitel", Column::Field, kOriginalTitle},
     {"Genre", Column::Field, kGenre},
@@ -66,17 +66,17 @@ std::string_view trimmed(std::string_view s) {
 
 }  // namespace
 
-std::optional<ColumnSpec> columnNamed(std::string_view headerCell) {
+std::optional<ColumnDefinition> columnNamed(std::string_view headerCell) {
   const std::string wanted = folded(trimmed(headerCell));
-  for (const ColumnSpec& c : kFieldColumns)
+  for (const ColumnDefinition& c : kFieldColumns)
     if (folded(c.name) == wanted) return c;
-  for (const ColumnSpec& c : {kRecordColumn, kDeletedColumn, kRawBytesColumn, kHeaderWordColumn})
+  for (const ColumnDefinition& c : {kRecordColumn, kDeletedColumn, kRawBytesColumn, kHeaderWordColumn})
     if (folded(c.name) == wanted) return c;
   return std::nullopt;
 }
 
 std::string_view fieldName(int formLine) {
-  for (const ColumnSpec& c : kFieldColumns)
+  for (const ColumnDefinition& c : kFieldColumns)
     if (c.formLine == formLine) return c.name;
   return "?";
 }

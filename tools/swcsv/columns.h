@@ -20,21 +20,21 @@ namespace swcsv {
 
 enum class Column { Record, Field, Deleted, RawBytes, HeaderWord };
 
-struct ColumnSpec {
+struct ColumnDefinition {
   std::string_view name;  // UTF-8, as in the header row
   Column kind;
   int formLine;  // 1..26 for Column::Field, else 0
 };
 
 // The 26 field columns in form-line order.
-extern const std::array<ColumnSpec, 26> kFieldColumns;
-inline constexpr ColumnSpec kRecordColumn{"Satz", Column::Record, 0};
-inline constexpr ColumnSpec kDeletedColumn{"Gelöscht", Column::Deleted, 0};
-inline constexpr ColumnSpec kRawBytesColumn{"Rohbytes", Column::RawBytes, 0};
-inline constexpr ColumnSpec kHeaderWordColumn{"Kopfwort", Column::HeaderWord, 0};
+extern const std::array<ColumnDefinition, 26> kFieldColumns;
+inline constexpr ColumnDefinition kRecordColumn{"Satz", Column::Record, 0};
+inline constexpr ColumnDefinition kDeletedColumn{"Gelöscht", Column::Deleted, 0};
+inline constexpr ColumnDefinition kRawBytesColumn{"Rohbytes", Column::RawBytes, 0};
+inline constexpr ColumnDefinition kHeaderWordColumn{"Kopfwort", Column::HeaderWord, 0};
 
 // The column a header cell names: compared without regard to case and surrounding blanks.
-std::optional<ColumnSpec> columnNamed(std::string_view headerCell);
+std::optional<ColumnDefinition> columnNamed(std::string_view headerCell);
 
 // The field's name for messages ("Genre"), by form line.
 std::string_view fieldName(int formLine);

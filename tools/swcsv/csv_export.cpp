@@ -36,16 +36,16 @@ namespace {
 template <typename Visit>
 void visitLeftOvers(const store::FilmRecord& record, Visit visit) {
   for (int line = 1; line <= 26; ++line) {
-    const store::FieldSpec spec = store::kFieldByFormLine[static_cast<std::size_t>(line)];
-    const int length = record.bytes[spec.offset];
-    if (length > spec.capacity) visit(spec.offset);
-    const std::size_t fill = spec.offset + 1u + std::min<std::size_t>(length, spec.capacity);
-    const std::size_t end = spec.offset + 1u + spec.capacity;
+    const store::FieldPlace field = store::kFieldByFormLine[static_cast<std::size_t>(line)];
+    const int length = record.bytes[field.offset];
+    if (length > field.capacity) visit(field.offset);
+    const std::size_t fill = field.offset + 1u + std::min<std::size_t>(length, field.capacity);
+    const std::size_t end = field.offset + 1u + field.capacity;
     static constexpr std::uint8_t kZeros[256] = {};
     if (std::memcmp(record.bytes.data() + fill, kZeros, end - fill) == 0) continue;
     for (std::size_t o =
-             spec.offset + 1u + static_cast<std::size_t>(std::min<int>(length, spec.capacity));
-         o <= spec.offset + spec.capacity; ++o)
+             field.offset + 1u + static_cast<std::size_t>(std::min<int>(length, field.capacity));
+         o <= field.offset + field.capacity; ++o)
       if (record.bytes[o] != 0) visit(o);
   }
 }
@@ -98,7 +98,7 @@ std::string exportCsv(const DataSetImage& image, const ShownFilms& shown, bool a
   std::string out, line, text, quoted;
   out.reserve(rows.size() * 400);
   appendField(line, kRecordColumn.name, quoted);
-  for (const ColumnSpec& c : kFieldColumns) appendField(line, c.name, quoted);
+  for (const ColumnDefinition& c : kFieldColumns) appendField(line, c.name, quoted);
   if (all) appendField(line, kDeletedColumn.name, quoted);
   if (anyRaw) appendField(line, kRawBytesColumn.name, quoted);
   if (headerWord) appendField(line, kHeaderWordColumn.name, quoted);
@@ -108,12 +108,12 @@ std::string exportCsv(const DataSetImage& image, const ShownFilms& shown, bool a
     const store::FilmRecord& record = image.records[rows[i].record];
     line.clear();
     appendField(line, std::to_string(rows[i].record), quoted);
-    for (const ColumnSpec& c : kFieldColumns) {
-      const store::FieldSpec spec = store::kFieldByFormLine[static_cast<std::size_t>(c.formLine)];
-      const std::size_t length = std::min<std::size_t>(record.bytes[spec.offset], spec.capacity);
+    for (const ColumnDefinition& c : kFieldColumns) {
+      const store::FieldPlace field = store::kFieldByFormLine[static_cast<std::size_t>(c.formLine)];
+      const std::size_t length = std::min<std::size_t>(record.bytes[field.offset], field.capacity);
       text.clear();
       appendCp437AsUtf8(
-          text, {reinterpret_cast<const char*>(record.bytes.data()) + spec.offset + 1, length});
+          text, {reinterpret_cast<const char*>(record.bytes.data()) + field.offset + 1, length});
       appendField(line, text, quoted);
     }
     if (all) appendField(line, rows[i].deleted ? "ja" : "", quoted);

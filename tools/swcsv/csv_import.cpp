@@ -162,11 +162,11 @@ void applyPatches(const std::vector<Patch>& patches, store::FilmRecord& record) 
   enum class Room : std::uint8_t { None, Fill, LengthAbove };
   std::array<Room, store::kRecordSize> room{};
   for (int line = 1; line <= 26; ++line) {
-    const store::FieldSpec spec = store::kFieldByFormLine[static_cast<std::size_t>(line)];
-    const int length = record.bytes[spec.offset];
-    for (int k = length + 1; k <= spec.capacity; ++k)
-      room[spec.offset + static_cast<std::size_t>(k)] = Room::Fill;
-    if (length == spec.capacity) room[spec.offset] = Room::LengthAbove;
+    const store::FieldPlace field = store::kFieldByFormLine[static_cast<std::size_t>(line)];
+    const int length = record.bytes[field.offset];
+    for (int k = length + 1; k <= field.capacity; ++k)
+      room[field.offset + static_cast<std::size_t>(k)] = Room::Fill;
+    if (length == field.capacity) room[field.offset] = Room::LengthAbove;
   }
   for (const Patch& p : patches)
     for (std::size_t k = 0; k < p.bytes.size(); ++k) {
@@ -199,9 +199,9 @@ class RowReader {
   bool readHeader(const TableRow& header) {
     bool any = false;
     for (std::size_t c = 0; c < header.count; ++c) {
-      const auto spec = columnNamed(header.cells[c]);
-      columns_.push_back(spec);
-      if (!spec) {
+      const auto column = columnNamed(header.cells[c]);
+      columns_.push_back(column);
+      if (!column) {
         if (!header.cells[c].empty())
           result_.warnings.push_back(at(header.line) + ", Spalte " + std::to_string(c + 1) +
                                      ": Die Spalte \"" + header.cells[c] +
@@ -210,9 +210,9 @@ class RowReader {
       }
       any = true;
       for (std::size_t k = 0; k < c; ++k)
-        if (columns_[k] && columns_[k]->name == spec->name) {
+        if (columns_[k] && columns_[k]->name == column->name) {
           error(at(header.line) + ", Spalte " + std::to_string(c + 1) + ": Die Spalte \"" +
-                std::string(spec->name) + "\" steht schon in Spalte " + std::to_string(k + 1) +
+                std::string(column->name) + "\" steht schon in Spalte " + std::to_string(k + 1) +
                 ".");
         }
     }
@@ -236,12 +236,12 @@ class RowReader {
       }
     for (std::size_t c = 0; c < columns_.size() && c < row.count; ++c) {
       if (!columns_[c]) continue;
-      const ColumnSpec& spec = *columns_[c];
+      const ColumnDefinition& column = *columns_[c];
       const std::string& cell = row.cells[c];
-      const Place where{row.line, c + 1, spec.name};
-      switch (spec.kind) {
+      const Place where{row.line, c + 1, column.name};
+      switch (column.kind) {
         case Column::Field:
-          readField(cell, spec.formLine, where, film.record);
+          readField(cell, column.formLine, where, film.record);
           break;
         case Column::Record:
           if (cell.empty()) break;
@@ -313,7 +313,7 @@ class RowReader {
 
   const ImportOptions& options_;
   ImportResult& result_;
-  std::vector<std::optional<ColumnSpec>> columns_;
+  std::vector<std::optional<ColumnDefinition>> columns_;
 };
 
 void putWord(std::string& out, std::uint32_t w) {
