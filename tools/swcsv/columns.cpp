@@ -70,7 +70,8 @@ std::optional<ColumnDefinition> columnNamed(std::string_view headerCell) {
   const std::string wanted = folded(trimmed(headerCell));
   for (const ColumnDefinition& c : kFieldColumns)
     if (folded(c.name) == wanted) return c;
-  for (const ColumnDefinition& c : {kRecordColumn, kDeletedColumn, kRawBytesColumn, kHeaderWordColumn})
+  for (const ColumnDefinition& c :
+       {kRecordColumn, kDeletedColumn, kRawBytesColumn, kHeaderWordColumn})
     if (folded(c.name) == wanted) return c;
   return std::nullopt;
 }
