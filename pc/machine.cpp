@@ -29,6 +29,12 @@ std::uint16_t stableHash16(std::string_view s) {
 }
 }  // namespace
 
+std::vector<Text> commandLineArguments(int argc, char** argv) {
+  std::vector<Text> arguments;
+  for (int i = 1; i < argc; ++i) arguments.push_back(utf8ToCp437(argv[i]));
+  return arguments;
+}
+
 Machine::Machine(const MachineSettings& settings, std::vector<Text> arguments)
     : dos(faults_), heap(settings.freeMemory), xms(settings, faults_), settings_(settings),
       arguments_(std::move(arguments)) {

@@ -68,6 +68,9 @@ struct BiosDataArea {
   std::uint8_t lpt1TimeOut = 20;  // 0040:0078
 };
 
+// A program's command-line arguments after its name, from the host's UTF-8 to code page 437.
+std::vector<Text> commandLineArguments(int argc, char** argv);
+
 class Machine {
   // Declared first: dos holds a reference to it from its construction on.
   FaultPlan faults_;

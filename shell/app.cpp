@@ -27,9 +27,8 @@ App::App(pc::Machine& machine)
 }
 
 int runSpulwerk(int argc, char** argv) {
-  std::vector<pc::Text> arguments;
-  for (int i = 1; i < argc; ++i) arguments.push_back(pc::utf8ToCp437(argv[i]));
-  pc::Machine machine(pc::MachineSettings::fromEnvironment(), std::move(arguments));
+  pc::Machine machine(pc::MachineSettings::fromEnvironment(),
+                      pc::commandLineArguments(argc, argv));
   App app(machine);
   startUp(app);
 }
