@@ -49,46 +49,57 @@ bool readFile(const std::string& path, std::string& bytes, std::string& error) {
   return true;
 }
 
-bool writeWholeFile(const std::string& path, std::string_view bytes, std::string& error) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = systemError("cannot create", path);
-    return false;
-  }
+WriteStep writeAndSync(const std::string& path, std::string_view bytes, bool mustBeNew) {
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mustBeNew ? O_EXCL : O_TRUNC);
+  const int fd = ::open(path.c_str(), flags, 0644);
+  if (fd < 0) return WriteStep::Create;
+  // errno stays that of the failure.
+  auto failed = [fd](WriteStep step) {
+    const int failure = errno;
+    ::close(fd);
+    errno = failure;
+    return step;
+  };
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = systemError("cannot write", path);
-      ::close(fd);
-      return false;
-    }
+    if (n <= 0) return failed(WriteStep::Write);
     done += static_cast<std::size_t>(n);
   }
-  if (::fsync(fd) != 0) {
-    error = systemError("cannot sync", path);
-    ::close(fd);
-    return false;
+  if (::fsync(fd) != 0) return failed(WriteStep::Sync);
+  return ::close(fd) == 0 ? WriteStep::None : WriteStep::Close;
+}
+
+DirectoryStep syncDirectoryEntries(const std::string& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return DirectoryStep::Open;
+  // Some file systems cannot sync a directory; their renames are as durable as they get.
+  const bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+  const int failure = errno;
+  ::close(fd);
+  errno = failure;
+  return ok ? DirectoryStep::None : DirectoryStep::Sync;
+}
+
+bool writeWholeFile(const std::string& path, std::string_view bytes, std::string& error) {
+  switch (writeAndSync(path, bytes, false)) {
+    case WriteStep::None: return true;
+    case WriteStep::Create: error = systemError("cannot create", path); break;
+    case WriteStep::Write: error = systemError("cannot write", path); break;
+    case WriteStep::Sync: error = systemError("cannot sync", path); break;
+    case WriteStep::Close: error = systemError("cannot close", path); break;
   }
-  if (::close(fd) != 0) {
-    error = systemError("cannot close", path);
-    return false;
-  }
-  return true;
+  return false;
 }
 
 bool syncDirectory(const std::string& dir, std::string& error) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    error = systemError("cannot open directory", dir);
-    return false;
+  switch (syncDirectoryEntries(dir)) {
+    case DirectoryStep::None: return true;
+    case DirectoryStep::Open: error = systemError("cannot open directory", dir); break;
+    case DirectoryStep::Sync: error = systemError("cannot sync directory", dir); break;
   }
-  // Some file systems cannot sync a directory; their renames are as durable as they get.
-  const bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
-  if (!ok) error = systemError("cannot sync directory", dir);
-  ::close(fd);
-  return ok;
+  return false;
 }
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {

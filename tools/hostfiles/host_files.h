@@ -10,6 +10,17 @@ namespace hostfiles {
 
 bool readFile(const std::string& path, std::string& bytes, std::string& error);
 
+// The step of a write that failed (errno tells why), for callers that word the message
+// themselves; None when all went well.
+enum class WriteStep { None, Create, Write, Sync, Close };
+enum class DirectoryStep { None, Open, Sync };
+
+// Creates path (truncating a file that is there, or refusing one when mustBeNew), writes all
+// bytes (looping on short writes and EINTR), fsyncs and closes it.
+WriteStep writeAndSync(const std::string& path, std::string_view bytes, bool mustBeNew);
+// Fsyncs a directory; a file system that cannot sync one counts as done.
+DirectoryStep syncDirectoryEntries(const std::string& dir);
+
 // Creates or truncates path, writes all bytes (looping on short writes and EINTR), fsyncs and
 // closes it; any failure is reported.
 bool writeWholeFile(const std::string& path, std::string_view bytes, std::string& error);

@@ -1,10 +1,8 @@
 #include "tools/swcsv/data_set_output.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -15,6 +13,7 @@
 #include "store/data_set_names.h"
 #include "store/data_set_replacement.h"
 #include "store/film_record.h"
+#include "tools/hostfiles/host_files.h"
 
 namespace swcsv {
 
@@ -26,45 +25,35 @@ using Step = store::DataSetReplacement::Step;
 std::string because(const std::string& what) { return what + ": " + std::strerror(errno); }
 
 bool writeWhole(const fs::path& path, std::string_view bytes, std::string& error) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = because("Die Datei " + path.string() + " läßt sich nicht anlegen");
-    return false;
-  }
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
+  switch (hostfiles::writeAndSync(path.string(), bytes, true)) {
+    case hostfiles::WriteStep::None: return true;
+    case hostfiles::WriteStep::Create:
+      error = because("Die Datei " + path.string() + " läßt sich nicht anlegen");
+      break;
+    case hostfiles::WriteStep::Write:
       error = because("Schreiben in " + path.string() + " mißlang");
-      ::close(fd);
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
+      break;
+    case hostfiles::WriteStep::Sync:
+      error = because("Die Datei " + path.string() + " läßt sich nicht sichern (fsync)");
+      break;
+    case hostfiles::WriteStep::Close:
+      error = because("Die Datei " + path.string() + " läßt sich nicht schließen");
+      break;
   }
-  if (::fsync(fd) != 0) {
-    error = because("Die Datei " + path.string() + " läßt sich nicht sichern (fsync)");
-    ::close(fd);
-    return false;
-  }
-  if (::close(fd) != 0) {
-    error = because("Die Datei " + path.string() + " läßt sich nicht schließen");
-    return false;
-  }
-  return true;
+  return false;
 }
 
 bool syncDirectory(const fs::path& dir, std::string& error) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    error = because("Das Verzeichnis " + dir.string() + " läßt sich nicht öffnen");
-    return false;
+  switch (hostfiles::syncDirectoryEntries(dir.string())) {
+    case hostfiles::DirectoryStep::None: return true;
+    case hostfiles::DirectoryStep::Open:
+      error = because("Das Verzeichnis " + dir.string() + " läßt sich nicht öffnen");
+      break;
+    case hostfiles::DirectoryStep::Sync:
+      error = because("Das Verzeichnis " + dir.string() + " läßt sich nicht sichern");
+      break;
   }
-  // Some file systems cannot sync a directory; their renames are as durable as they get.
-  const bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
-  if (!ok) error = because("Das Verzeichnis " + dir.string() + " läßt sich nicht sichern");
-  ::close(fd);
-  return ok;
+  return false;
 }
 
 fs::path directoryOf(const fs::path& path) {
